@@ -1,0 +1,128 @@
+// The chord engine: one object that owns the selection, the chord, the fretboard
+// state and the verdict, and runs every rule of the fingering. A window observes
+// it and redraws what it reports changed; with no observer the logic runs alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ChordFormulas.h"
+#include "Fretboard.h"
+#include "SelectionButtons.h"
+
+namespace velmora {
+
+class ChordEngineObserver {
+ public:
+  virtual ~ChordEngineObserver() = default;
+  // String `string`'s fret, line style, finger marker, note label or mute button changed.
+  virtual void StringChanged(int /*string*/) {}
+  // The enabled or pressed state of the mute buttons changed as a group.
+  virtual void MuteButtonsChanged() {}
+  // The barre fret changed, or must be shown anew for a new geometry.
+  virtual void BarreChanged() {}
+  // The chord symbol, the mode buttons or the menu caption of the Си letter changed.
+  virtual void SelectionChanged() {}
+  // A new verdict: the missing-notes text and the string colours.
+  virtual void VerdictChanged() {}
+  // The analysis asks for the chord to be played (automatic sound is on).
+  virtual void PlayChord() {}
+};
+
+class ChordEngine {
+ public:
+  ChordEngine() = default;
+  explicit ChordEngine(ChordEngineObserver* observer) : observer_(observer) {}
+
+  void SetObserver(ChordEngineObserver* observer) { observer_ = observer; }
+
+  // --- State, read by the views ---------------------------------------------
+  [[nodiscard]] const ChordSelection& Selection() const { return selection_; }
+  [[nodiscard]] const Chord& CurrentChord() const { return chord_; }
+  [[nodiscard]] const FretboardState& Fretboard() const { return board_; }
+  [[nodiscard]] const MuteButtons& Mutes() const { return mutes_; }
+  [[nodiscard]] const Verdict& CurrentVerdict() const { return verdict_; }
+  [[nodiscard]] const ModeButtons& Modes() const { return modes_; }
+  [[nodiscard]] SiLetter Si() const { return si_; }
+  [[nodiscard]] bool AutoSound() const { return autoSound_; }
+
+  // The big red letter: the tonic's letter as the last tonic click or Си letter switch left it.
+  [[nodiscard]] std::string_view FieldNotaCaption() const { return fieldNota_; }
+  // The suffix beside it, as the last selection click left it.
+  [[nodiscard]] const std::string& FieldTypeCaption() const { return fieldType_; }
+  // The Си letter menu item offers the letter not in use.
+  [[nodiscard]] std::string_view B1Caption() const;
+
+  // The note's name for string `stringIndex`'s label: empty while that string is
+  // muted; stringIndex 0 ties the name to no string.
+  [[nodiscard]] std::string_view NoteName(NoteNumber note, int stringIndex) const;
+
+  // --- Settings applied at start-up, before the first layout ------------------
+  void SetSiLetter(SiLetter si) { si_ = si; }
+  void SetAutoSound(bool on) { autoSound_ = on; }
+  void SetBassOnTonic(bool on) { board_.BassOnTonic = on; }
+  // Takes 6 or 7; anything else counts as 6. Run LayoutFretboard afterwards.
+  void SetStringCount(int count);
+  // Clamps to 3..10. The barre is kept even when it then lies beyond the last
+  // fret: every string is muted until the barre is lifted or a new chord chosen.
+  void SetFretCount(int count);
+
+  // --- Chord selection --------------------------------------------------------
+  void ButDoClick(NoteNumber tonic);
+  void ButUserClick(int type);
+  void ButMajClick(int mode);
+  void C1Click();
+  void B1Click();
+
+  // --- The board --------------------------------------------------------------
+  // Copies the tuning of the guitar in use, recomputes the fingering and shows
+  // the barre again; the window places its controls before calling this.
+  void LayoutFretboard();
+  // The guitar-type menu: returns true when the count changed and the board
+  // must be laid out anew.
+  bool N10SevenClick(int stringCount);
+
+  void RecalcChord();
+  void PlaceString(int string, int startFret, const NoteSet& wanted);
+  void MuteString(int string);
+  void AnalyzeVoicing();
+
+  // --- Manual fingering and barre ----------------------------------------------
+  void StrunClick(int string);
+  // `pressed` is the mute button's state after the click toggled it.
+  void OffClick(int string, bool pressed);
+  // A click on a mute button as a person makes it: ignored while disabled.
+  void ClickMuteButton(int string);
+  void Lab1Click(int fret);
+  void BarreMarkerDblClick();
+  void N7Click();
+
+ private:
+  void ClearBarre();
+  void ShowChordSymbol();
+  void OffClickPass(int string, bool pressed);
+  [[nodiscard]] bool ValidString(int string) const {
+    return string >= 1 && string <= board_.StringCount;
+  }
+
+  template <typename F>
+  void Notify(F&& f) {
+    if (observer_ != nullptr) {
+      f(*observer_);
+    }
+  }
+
+  ChordEngineObserver* observer_ = nullptr;
+  ChordSelection selection_;
+  Chord chord_;
+  FretboardState board_;
+  MuteButtons mutes_;
+  Verdict verdict_;
+  ModeButtons modes_;
+  SiLetter si_ = SiLetter::H;
+  bool autoSound_ = true;
+  std::string_view fieldNota_ = "C";
+  std::string fieldType_ = " ";
+};
+
+}  // namespace velmora
