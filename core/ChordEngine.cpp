@@ -73,6 +73,18 @@ void ChordEngine::C1Click() {
   RecalcChord();
 }
 
+void ChordEngine::ChooseChord(const ChordSelection& selection) {
+  if (selection.ChordMode != selection_.ChordMode) {
+    modes_.septCaption = SeptCaptionForMode(selection.ChordMode);
+  }
+  SetModeButtonsForType(selection.ChordType, modes_);
+  selection_ = selection;
+  fieldNota_ = TonicLetter(selection.tonic, si_);
+  ClearBarre();
+  ShowChordSymbol();
+  RecalcChord();
+}
+
 void ChordEngine::B1Click() {
   si_ = si_ == SiLetter::H ? SiLetter::B : SiLetter::H;
   if (selection_.tonic == 12) {

@@ -73,6 +73,9 @@ class ChordEngine {
   void ButMajClick(int mode);
   void C1Click();
   void B1Click();
+  // Selects tonic, mode and type at once and recomputes once, as if the three
+  // buttons had been chosen together: the scripted way to reach a chord.
+  void ChooseChord(const ChordSelection& selection);
 
   // --- The board --------------------------------------------------------------
   // Copies the tuning of the guitar in use, recomputes the fingering and shows

@@ -85,9 +85,8 @@ void BuildChordNotes(const ChordSelection& selection, Chord& chord) {
   }
 
   const auto& rows = Formulas();
-  const auto* row = std::find_if(rows.begin(), rows.end(), [&](const FormulaRow& r) {
-    return r.type == selection.ChordType;
-  });
+  const auto* row = std::find_if(
+      rows.begin(), rows.end(), [&](const FormulaRow& r) { return r.type == selection.ChordType; });
   if (row == rows.end()) {
     return;  // no formula: the previous notes stay
   }

@@ -10,9 +10,9 @@
 namespace velmora {
 
 struct FretboardState {
-  std::uint8_t StringCount = 6;  // 6 or 7
-  std::uint8_t FretCount = 5;    // 3..10: frets 0..FretCount are shown and searched
-  StringTable FretNotes{};       // the active tuning; all 0 until the first layout
+  std::uint8_t StringCount = 6;          // 6 or 7
+  std::uint8_t FretCount = 5;            // 3..10: frets 0..FretCount are shown and searched
+  StringTable FretNotes{};               // the active tuning; all 0 until the first layout
   PerString<std::uint8_t> StringFret{};  // 0..FretCount or MutedFret
   // The note each string plays. A muted string holds kNoNote, so it can neither
   // stand in for a missing chord note nor count as a repeat.

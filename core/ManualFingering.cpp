@@ -16,10 +16,6 @@ void ChordEngine::StrunClick(int string) {
   }
   if (!board_.IsMuted(string)) {
     mutes_.pressed[string] = false;
-    // A string that sounds again after every string was muted becomes the bass.
-    if (board_.BassString == 0) {
-      board_.BassString = static_cast<std::uint8_t>(string);
-    }
     Notify([string](ChordEngineObserver& o) { o.StringChanged(string); });
   }
   AnalyzeVoicing();

@@ -13,7 +13,9 @@ std::string_view NoteName(NoteNumber note) {
   return note >= 1 && note <= 12 ? kNames[note] : std::string_view{};
 }
 
-std::string_view SiLetterText(SiLetter letter) { return letter == SiLetter::B ? "B" : "H"; }
+std::string_view SiLetterText(SiLetter letter) {
+  return letter == SiLetter::B ? "B" : "H";
+}
 
 std::string_view TonicLetter(NoteNumber tonic, SiLetter si) {
   if (tonic == 12) {

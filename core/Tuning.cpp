@@ -16,7 +16,8 @@ constexpr std::array<NoteNumber, kMaxFret + 1> kAllDo = {1, 1, 1, 1, 1, 1, 1, 1,
 
 }  // namespace
 
-const StringTable SixStringTuning = {{{}, Row(5), Row(12), Row(8), Row(3), Row(10), Row(5), kAllDo}};
+const StringTable SixStringTuning = {
+    {{}, Row(5), Row(12), Row(8), Row(3), Row(10), Row(5), kAllDo}};
 const StringTable SevenStringTuning = {
     {{}, Row(3), Row(12), Row(8), Row(3), Row(12), Row(8), Row(3)}};
 

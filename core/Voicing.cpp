@@ -10,6 +10,11 @@ void ChordEngine::PlaceString(int string, int startFret, const NoteSet& wanted) 
   }
   auto& fret = board_.StringFret[string];
   fret = MutedFret;
+  // With every other string muted there is no bass string: the string placed
+  // now is the one to carry the bass, and a failed search hands it on as usual.
+  if (board_.BassString == 0) {
+    board_.BassString = static_cast<std::uint8_t>(string);
+  }
 
   // The bass string looks for the tonic alone while the bass is to play it.
   NoteSet set = wanted;

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::Board;
+using testing::Frets;
+using testing::StartedEngine;
+using testing::X;
+
+using Marks = std::vector<StringMark>;
+constexpr auto N = StringMark::Normal;
+constexpr auto R = StringMark::Red;
+constexpr auto B = StringMark::Blue;
+
+Marks MarksOf(const ChordEngine& engine) {
+  const auto& m = engine.CurrentVerdict().marks;
+  return {m.begin() + 1, m.begin() + engine.Fretboard().StringCount + 1};
+}
+
+struct AnalysisCase {
+  const char* name;
+  Board board;
+  ChordSelection chord;
+  std::vector<int> muteClicks;
+  std::string text;
+  Marks marks;
+};
+
+TEST(AnalyzeVoicing, ReportsMissingNotesRepeatsAndTheBass) {
+  const std::vector<AnalysisCase> cases = {
+      {"everything sounds", {}, {1, kMajor, 1}, {}, "", {N, N, N, N, N, N}},
+      {"bass string is blue", {.bassOnTonic = true}, {1, kMajor, 1}, {}, "", {N, N, N, N, B, N}},
+      {"C maj7 lacks its root",
+       {},
+       {1, kMajor, 7},
+       {},
+       "Недостающие ноты:   До\r",
+       {N, N, N, N, N, N}},
+      {"sus4 repeats Фа on three strings",
+       {},
+       {1, kMinor, 5},
+       {},
+       "Недопустимый повтор ноты  Фа",
+       {R, N, N, R, N, R}},
+      {"a blue bass with red repeats",
+       {.bassOnTonic = true},
+       {1, kMinor, 5},
+       {},
+       "Недопустимый повтор ноты  Фа",
+       {R, N, N, R, B, N}},
+      {"a missing note and a repeat",
+       {},
+       {1, kMinor, 5},
+       {3},
+       "Недостающие ноты:   Соль\rНедопустимый повтор ноты  Фа",
+       {R, N, N, R, N, R}},
+      {"two missing notes in chord order",
+       {},
+       {1, kMajor, 1},
+       {1, 3, 4, 6},
+       "Недостающие ноты:   Ми  Соль\r",
+       {N, N, N, N, N, N}},
+      {"a sus note on one string is no repeat", {}, {1, kMajor, 5}, {}, "", {N, N, N, N, N, N}},
+      {"a muted string plays no note",
+       {},
+       {1, kMajor, 1},
+       {2, 5},
+       "Недостающие ноты:   До\r",
+       {N, N, N, N, N, N}},
+  };
+  for (const auto& c : cases) {
+    auto engine = StartedEngine(c.board);
+    engine.ChooseChord(c.chord);
+    for (int s : c.muteClicks) {
+      engine.ClickMuteButton(s);
+    }
+    EXPECT_EQ(engine.CurrentVerdict().AbsentText, c.text) << c.name;
+    EXPECT_EQ(MarksOf(engine), c.marks) << c.name;
+  }
+}
+
+TEST(AnalyzeVoicing, SusFretsAreAsTheSearchFindsThem) {
+  auto engine = StartedEngine({.bassOnTonic = true});
+  engine.ChooseChord({1, kMinor, 5});
+  EXPECT_EQ(Frets(engine), (std::vector<int>{1, 1, 0, 3, 3, X}));
+}
+
+TEST(AnalyzeVoicing, StringSevenTakesNoPartOnASixStringGuitar) {
+  auto engine = StartedEngine({.strings = 7, .frets = 10, .bassOnTonic = true});
+  engine.ChooseChord({1, kMajor, 7});
+  ASSERT_EQ(engine.Fretboard().StringFret[7], 10) << "string 7 reaches До at fret 10";
+  engine.N7Click();
+  ASSERT_TRUE(engine.N10SevenClick(6));
+  engine.LayoutFretboard();
+  EXPECT_EQ(engine.CurrentVerdict().AbsentText, "Недостающие ноты:   До\r");
+}
+
+TEST(AnalyzeVoicing, AsksToPlayOnlyWithAutomaticSound) {
+  struct Counter : ChordEngineObserver {
+    int plays = 0;
+    void PlayChord() override { ++plays; }
+  } counter;
+  auto engine = StartedEngine();
+  engine.SetObserver(&counter);
+  engine.StrunClick(1);
+  EXPECT_EQ(counter.plays, 0);
+  EXPECT_FALSE(engine.CurrentVerdict().play);
+  engine.SetAutoSound(true);
+  engine.StrunClick(1);
+  engine.ButDoClick(3);
+  EXPECT_EQ(counter.plays, 2) << "every analysis plays the chord anew";
+}
+
+}  // namespace
+}  // namespace velmora

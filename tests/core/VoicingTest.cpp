@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::Board;
+using testing::Frets;
+using testing::StartedEngine;
+using testing::X;
+
+struct VoicingCase {
+  const char* name;
+  Board board;
+  ChordSelection chord;
+  int barre;
+  std::vector<int> frets;  // strings 1..StringCount
+  int bassString;
+};
+
+TEST(RecalcChord, FindsTheLowestWantedFretOnEveryString) {
+  const std::vector<VoicingCase> cases = {
+      {"C major", {}, {1, kMajor, 1}, 0, {0, 1, 0, 2, 3, 0}, 6},
+      {"C major, bass on the tonic mutes string 6",
+       {.bassOnTonic = true},
+       {1, kMajor, 1},
+       0,
+       {0, 1, 0, 2, 3, X},
+       5},
+      {"C major under a barre on fret 3", {}, {1, kMajor, 1}, 3, {3, 5, 5, 5, 3, 3}, 6},
+      {"seven strings, G major all open",
+       {.strings = 7},
+       {8, kMajor, 1},
+       0,
+       {0, 0, 0, 0, 0, 0, 0},
+       7},
+      {"seven strings, G major with the bass on string 7",
+       {.strings = 7, .bassOnTonic = true},
+       {8, kMajor, 1},
+       0,
+       {0, 0, 0, 0, 0, 0, 5},
+       7},
+      {"A minor with the bass on the tonic",
+       {.bassOnTonic = true},
+       {10, kMinor, 1},
+       0,
+       {0, 1, 2, 2, 0, 5},
+       6},
+      {"C maj7 has no C", {}, {1, kMajor, 7}, 0, {0, 0, 0, 2, 2, 0}, 6},
+      {"C sus4", {}, {1, kMinor, 5}, 0, {1, 1, 0, 3, 3, 1}, 6},
+      {"three frets only", {.frets = 3}, {2, kMajor, 1}, 0, {1, 2, 1, 3, X, 1}, 6},
+  };
+  for (const auto& c : cases) {
+    auto engine = StartedEngine(c.board);
+    engine.ChooseChord(c.chord);
+    if (c.barre != 0) {
+      engine.Lab1Click(c.barre);
+    }
+    EXPECT_EQ(Frets(engine), c.frets) << c.name;
+    EXPECT_EQ(engine.Fretboard().BassString, c.bassString) << c.name;
+  }
+}
+
+TEST(RecalcChord, VoicedNotesHoldTheNoteOfEverySoundingString) {
+  auto engine = StartedEngine();
+  const auto& voiced = engine.Fretboard().VoicedNotes;
+  EXPECT_EQ(std::vector<int>(voiced.begin() + 1, voiced.begin() + 7),
+            (std::vector<int>{5, 1, 8, 5, 1, 5}));
+}
+
+TEST(RecalcChord, WithTheBassOnTheTonicThePreviousChordMatters) {
+  auto engine = StartedEngine({.bassOnTonic = true});
+  engine.ChooseChord({4, kMajor, 1});
+  EXPECT_EQ(Frets(engine), (std::vector<int>{3, 4, 0, 1, X, X}));
+  EXPECT_EQ(engine.Fretboard().BassString, 4);
+  engine.ChooseChord({1, kMajor, 1});
+  EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, X, 3, X}))
+      << "string 4 is skipped by the bass choice while it still holds its muted state";
+  EXPECT_EQ(engine.Fretboard().BassString, 5);
+  engine.ChooseChord({1, kMajor, 1});
+  EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, X}));
+}
+
+TEST(RecalcChord, ABarreWhereNothingFitsMutesEveryStringAndLeavesNoBass) {
+  auto engine = StartedEngine({.bassOnTonic = true});
+  engine.ChooseChord({2, kMajor, 1});
+  engine.Lab1Click(5);
+  EXPECT_EQ(Frets(engine), (std::vector<int>{X, X, X, X, X, X}));
+  EXPECT_EQ(engine.Fretboard().BassString, 0);
+  for (int s = 1; s <= 6; ++s) {
+    EXPECT_EQ(engine.CurrentVerdict().marks[s], StringMark::Normal) << "nothing is blue";
+    EXPECT_EQ(engine.Fretboard().VoicedNotes[s], kNoNote);
+  }
+}
+
+TEST(RecalcChord, FretCountBelowTheBarreMutesEveryString) {
+  auto engine = StartedEngine();
+  engine.Lab1Click(5);
+  engine.SetFretCount(4);
+  engine.LayoutFretboard();
+  EXPECT_EQ(engine.Fretboard().BarreFret, 5) << "the barre is kept";
+  EXPECT_EQ(Frets(engine), (std::vector<int>{X, X, X, X, X, X}));
+}
+
+TEST(PlaceString, AStartAboveTheTopFretStartsAtTheBarre) {
+  for (int start : {6, 11, 101}) {
+    auto engine = StartedEngine();
+    engine.Lab1Click(1);
+    engine.PlaceString(1, start, engine.CurrentChord().ChordNotes);
+    EXPECT_EQ(engine.Fretboard().StringFret[1], 3) << "string 1 from the barre: Фа, Фа#, Соль";
+    engine.Lab1Click(1);
+  }
+}
+
+TEST(PlaceString, AStringOnAWantedFretIsNeverMutedByTheSameSearch) {
+  auto engine = StartedEngine();
+  for (int s = 1; s <= 6; ++s) {
+    const int fret = engine.Fretboard().StringFret[s];
+    engine.PlaceString(s, fret + 1, engine.CurrentChord().ChordNotes);
+    EXPECT_NE(engine.Fretboard().StringFret[s], MutedFret) << "string " << s;
+  }
+}
+
+TEST(PlaceString, TheEmptySetMutesAndPicksTheHighestSoundingStringAsBass) {
+  auto engine = StartedEngine();
+  engine.PlaceString(6, 1, NoteSet{});
+  EXPECT_TRUE(engine.Fretboard().IsMuted(6));
+  EXPECT_TRUE(engine.Mutes().pressed[6]);
+  EXPECT_EQ(engine.Fretboard().BassString, 5);
+}
+
+}  // namespace
+}  // namespace velmora
