@@ -1,0 +1,201 @@
+#include "ChartOptions.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace velmora::chart {
+
+namespace {
+
+std::optional<int> ParseNumber(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int> InRange(const std::string& text, int lo, int hi) {
+  auto n = ParseNumber(text);
+  if (!n || *n < lo || *n > hi) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::string Quote(const std::string& word) {
+  return "'" + word + "'";
+}
+
+}  // namespace
+
+std::string ParseActions(const std::string& text, std::vector<Action>& actions) {
+  using Kind = Action::Kind;
+  struct Spec {
+    std::string_view name;
+    Kind kind;
+    int lo;
+    int hi;  // lo > hi: the action takes no value
+  };
+  static constexpr Spec kSpecs[] = {
+      {"tonic", Kind::Tonic, 1, 12},  {"mode", Kind::Mode, 1, 3},    {"type", Kind::Type, 1, 15},
+      {"string", Kind::String, 1, 7}, {"mute", Kind::Mute, 1, 7},    {"fret", Kind::Fret, 1, 10},
+      {"marker", Kind::Marker, 1, 0}, {"bass", Kind::Bass, 1, 0},    {"si", Kind::Si, 1, 0},
+      {"guitar", Kind::Guitar, 6, 7}, {"frets", Kind::Frets, 3, 10},
+  };
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    const auto colon = word.find(':');
+    const std::string name = word.substr(0, colon);
+    const Spec* spec = nullptr;
+    for (const auto& s : kSpecs) {
+      if (s.name == name) {
+        spec = &s;
+      }
+    }
+    if (spec == nullptr) {
+      return "unknown action " + Quote(word);
+    }
+    Action action{spec->kind, 0, word};
+    if (spec->lo > spec->hi) {
+      if (colon != std::string::npos) {
+        return "action " + Quote(word) + " takes no value";
+      }
+    } else {
+      const auto value = colon == std::string::npos
+                             ? std::nullopt
+                             : InRange(word.substr(colon + 1), spec->lo, spec->hi);
+      if (!value || (spec->kind == Kind::Type && !IsChordType(*value))) {
+        return "bad value in action " + Quote(word);
+      }
+      action.value = *value;
+    }
+    actions.push_back(action);
+  }
+  return {};
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    const auto number = [&](int lo, int hi, std::optional<int>& into) {
+      const auto text = value();
+      if (!text) {
+        result.error = "option " + Quote(arg) + " needs a value";
+        return;
+      }
+      into = InRange(*text, lo, hi);
+      if (!into) {
+        result.error = "bad value " + Quote(*text) + " for " + arg;
+      }
+    };
+
+    std::optional<int> n;
+    if (arg == "--json") {
+      o.json = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--bass-on-tonic") {
+      o.bassOnTonic = true;
+    } else if (arg == "--strings") {
+      number(6, 7, n);
+      o.strings = n.value_or(6);
+    } else if (arg == "--frets") {
+      number(3, 10, n);
+      o.frets = n.value_or(5);
+    } else if (arg == "--tonic") {
+      number(1, 12, o.tonic);
+    } else if (arg == "--mode") {
+      number(1, 3, o.mode);
+    } else if (arg == "--type") {
+      number(1, 15, o.type);
+      if (result.error.empty() && !IsChordType(*o.type)) {
+        result.error = "bad value " + Quote(args[i]) + " for --type";
+      }
+    } else if (arg == "--si") {
+      const auto text = value();
+      if (text == "H" || text == "B") {
+        o.si = *text == "B" ? SiLetter::B : SiLetter::H;
+      } else {
+        result.error =
+            text ? "bad value " + Quote(*text) + " for --si" : "option '--si' needs a value";
+      }
+    } else if (arg == "--do") {
+      const auto text = value();
+      if (!text) {
+        result.error = "option '--do' needs a value";
+      } else {
+        o.actions.emplace();
+        result.error = ParseActions(*text, *o.actions);
+      }
+    } else {
+      result.error = "unknown option " + Quote(arg);
+    }
+    if (!result.error.empty()) {
+      return result;
+    }
+  }
+  if (o.actions && (!o.tonic || !o.mode || !o.type)) {
+    result.error = "'--do' needs --tonic, --mode and --type";
+  }
+  return result;
+}
+
+std::vector<ChordSelection> ChordsToShow(const Options& options) {
+  std::vector<ChordSelection> chords;
+  for (int tonic = 1; tonic <= 12; ++tonic) {
+    if (options.tonic && *options.tonic != tonic) {
+      continue;
+    }
+    for (int mode = kMajor; mode <= kDominant; ++mode) {
+      if (options.mode && *options.mode != mode) {
+        continue;
+      }
+      for (int type : kChordTypes) {
+        if (options.type && *options.type != type) {
+          continue;
+        }
+        const bool dominantButton = type >= 10 && type <= 12;
+        if (mode == kDominant && !options.mode && !dominantButton) {
+          continue;
+        }
+        chords.push_back({static_cast<NoteNumber>(tonic), mode, type});
+      }
+    }
+  }
+  return chords;
+}
+
+std::string UsageText() {
+  return R"(Usage: velmora-chart [OPTIONS]
+Prints chords with their notes and a fingering on the guitar's fretboard.
+
+  --strings 6|7      six-string guitar (standard tuning) or seven-string (open G); default 6
+  --frets N          frets shown and searched, 3..10; default 5
+  --bass-on-tonic    the lowest sounding string plays the tonic
+  --si H|B           the letter for Си in chord symbols; default H
+  --tonic N          only this tonic: 1 = До ... 12 = Си
+  --mode M           only this mode: 1 major, 2 minor, 3 dominant
+  --type T           only this type: 1 triad, 2 seventh, 3 sixth, 5 sus, 7 major seventh,
+                     9 six-nine, 10 ninth, 11 eleventh, 12 thirteenth, 13 aug, 14 dim, 15 fifth
+  --json             one JSON object per chord or state, one per line
+  --do "ACTIONS"     with --tonic, --mode and --type: apply these clicks in order and print
+                     the state before the first and after each:
+                     tonic:N mode:M type:T string:S mute:S fret:K marker bass si
+                     guitar:6|7 frets:N
+  --help             this text
+)";
+}
+
+}  // namespace velmora::chart

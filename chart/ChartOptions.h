@@ -1,0 +1,52 @@
+// The command line of the chord chart tool.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ChordFormulas.h"
+#include "core/Notes.h"
+
+namespace velmora::chart {
+
+// One click or menu choice of a scripted session.
+struct Action {
+  enum class Kind { Tonic, Mode, Type, String, Mute, Fret, Marker, Bass, Si, Guitar, Frets };
+  Kind kind;
+  int value = 0;
+  std::string word;  // as written, for error messages
+};
+
+struct Options {
+  int strings = 6;
+  int frets = 5;
+  bool bassOnTonic = false;
+  SiLetter si = SiLetter::H;
+  bool json = false;
+  bool help = false;
+  std::optional<int> tonic;
+  std::optional<int> mode;
+  std::optional<int> type;
+  std::optional<std::vector<Action>> actions;
+};
+
+// Either the options or a one-line message naming the bad word.
+struct ParseResult {
+  Options options;
+  std::string error;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+// Parses the blank-separated actions of --do; an error names the bad word.
+std::string ParseActions(const std::string& text, std::vector<Action>& actions);
+
+// The chords the chart covers: every tonic in modes 1 and 2 with every type, and
+// the dominant mode with the types that show its button; filters narrow the set,
+// except that the dominant mode asked for by name covers every type.
+std::vector<ChordSelection> ChordsToShow(const Options& options);
+
+std::string UsageText();
+
+}  // namespace velmora::chart

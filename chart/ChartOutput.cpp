@@ -1,0 +1,184 @@
+#include "ChartOutput.h"
+
+#include <cstdio>
+
+#include "sound/PlaySequence.h"
+
+namespace velmora::chart {
+
+namespace {
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+template <typename Range, typename F>
+std::string JsonArray(const Range& range, F&& item) {
+  std::string out = "[";
+  bool first = true;
+  for (const auto& v : range) {
+    out += first ? "" : ",";
+    out += item(v);
+    first = false;
+  }
+  return out + "]";
+}
+
+std::string_view MarkName(StringMark mark) {
+  switch (mark) {
+    case StringMark::Red:
+      return "red";
+    case StringMark::Blue:
+      return "blue";
+    case StringMark::Normal:
+      break;
+  }
+  return "normal";
+}
+
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+std::vector<int> Strings(const ChordEngine& engine) {
+  std::vector<int> strings;
+  for (int s = 1; s <= engine.Fretboard().StringCount; ++s) {
+    strings.push_back(s);
+  }
+  return strings;
+}
+
+std::string_view Label(const ChordEngine& engine, int s) {
+  const auto& b = engine.Fretboard();
+  return b.IsMuted(s) ? std::string_view{} : engine.NoteName(b.FretNotes[s][b.StringFret[s]], s);
+}
+
+// The symbol as one word: "C#m7", "Cmaj7", "Hsus4".
+std::string CompactSymbol(const ChordEngine& engine) {
+  std::string symbol(engine.FieldNotaCaption());
+  for (char c : engine.FieldTypeCaption()) {
+    if (c != ' ') {
+      symbol += c;
+    }
+  }
+  return symbol;
+}
+
+}  // namespace
+
+std::string JsonLine(const ChordEngine& engine) {
+  const auto& b = engine.Fretboard();
+  const auto& sel = engine.Selection();
+  const auto strings = Strings(engine);
+  const auto number = [](auto v) { return std::to_string(static_cast<int>(v)); };
+
+  std::string j = "{";
+  j += "\"strings\":" + number(b.StringCount);
+  j += ",\"frets\":" + number(b.FretCount);
+  j += ",\"tonic\":" + number(sel.tonic);
+  j += ",\"mode\":" + number(sel.ChordMode);
+  j += ",\"type\":" + number(sel.ChordType);
+  j += ",\"letter\":" + JsonString(engine.FieldNotaCaption());
+  j += ",\"suffix\":" + JsonString(engine.FieldTypeCaption());
+  j += ",\"notes\":" + JsonArray(engine.CurrentChord().ChordNotes, number);
+  j += ",\"exclusive\":" + number(engine.CurrentChord().ExclusiveNote);
+  j += ",\"string_frets\":" + JsonArray(strings, [&](int s) {
+         return b.IsMuted(s) ? std::string("null") : number(b.StringFret[s]);
+       });
+  j += ",\"names\":" + JsonArray(strings, [&](int s) { return JsonString(Label(engine, s)); });
+  j += ",\"bass_string\":" + number(b.BassString);
+  j += ",\"barre\":" + number(b.BarreFret);
+  j += ",\"bass_on_tonic\":" + Bool(b.BassOnTonic);
+  j += ",\"absent\":" + JsonString(engine.CurrentVerdict().AbsentText);
+  j += ",\"marks\":" + JsonArray(strings, [&](int s) {
+         return JsonString(MarkName(engine.CurrentVerdict().marks[s]));
+       });
+  j += ",\"mute_enabled\":" +
+       JsonArray(strings, [&](int s) { return Bool(engine.Mutes().enabled[s]); });
+  j += ",\"pluck\":" + JsonArray(BuildPlaySequence(b.StringCount, b.StringFret, false), number);
+  j += ",\"arpeggio\":" + JsonArray(BuildPlaySequence(b.StringCount, b.StringFret, true), number);
+  return j + "}";
+}
+
+std::string TextChart(const ChordEngine& engine) {
+  const auto& b = engine.Fretboard();
+  std::string out = CompactSymbol(engine) + "  —";
+  for (NoteNumber n : engine.CurrentChord().ChordNotes) {
+    out += " ";
+    out += NoteName(n);
+  }
+  out += "\n";
+
+  // String 1, the highest-pitched, on top, as in tablature; the nut on the left.
+  for (int s = 1; s <= b.StringCount; ++s) {
+    const int fret = b.StringFret[s];
+    out += "  " + std::to_string(s) + " ";
+    out += b.IsMuted(s) ? "x" : fret == 0 ? "o" : " ";
+    out += " ║";
+    for (int f = 1; f <= b.FretCount; ++f) {
+      const bool finger = !b.IsMuted(s) && fret == f;
+      const bool barre = f == b.BarreFret;
+      out += finger ? "-●-" : barre ? "-┃-" : "---";
+      out += "|";
+    }
+    if (!b.IsMuted(s)) {
+      out += "  ";
+      out += Label(engine, s);
+    }
+    switch (engine.CurrentVerdict().marks[s]) {
+      case StringMark::Red:
+        out += " (повтор)";
+        break;
+      case StringMark::Blue:
+        out += " (бас)";
+        break;
+      case StringMark::Normal:
+        break;
+    }
+    out += "\n";
+  }
+  if (b.BarreFret != 0) {
+    out += "     барре на " + std::to_string(b.BarreFret) + " ладу\n";
+  }
+  std::string absent = engine.CurrentVerdict().AbsentText;
+  if (!absent.empty()) {
+    for (auto& c : absent) {
+      c = c == '\r' ? '\n' : c;
+    }
+    if (absent.back() != '\n') {
+      absent += '\n';
+    }
+    out += "     " + absent;
+  }
+  return out;
+}
+
+}  // namespace velmora::chart

@@ -1,0 +1,55 @@
+// velmora-chart: prints chord charts, or drives the chord engine from a script.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ChartOptions.h"
+#include "ChartOutput.h"
+#include "ChartSession.h"
+
+namespace {
+
+void Print(const velmora::ChordEngine& engine, bool json) {
+  if (json) {
+    std::cout << velmora::chart::JsonLine(engine) << '\n';
+  } else {
+    std::cout << velmora::chart::TextChart(engine) << '\n';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace velmora::chart;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParseResult parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "velmora-chart: " << parsed.error << '\n';
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+
+  if (options.actions) {
+    const velmora::ChordSelection chord{static_cast<velmora::NoteNumber>(*options.tonic),
+                                        *options.mode, *options.type};
+    auto engine = StartWithChord(options, chord);
+    Print(engine, options.json);
+    for (const Action& action : *options.actions) {
+      if (const std::string error = Apply(engine, action); !error.empty()) {
+        std::cerr << "velmora-chart: " << error << '\n';
+        return 2;
+      }
+      Print(engine, options.json);
+    }
+    return 0;
+  }
+
+  for (const auto& chord : ChordsToShow(options)) {
+    Print(StartWithChord(options, chord), options.json);
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "chart/ChartOptions.h"
+
+namespace velmora::chart {
+namespace {
+
+TEST(ChartOptions, DefaultsAreASixStringGuitarWithFiveFrets) {
+  const auto parsed = ParseOptions({});
+  ASSERT_TRUE(parsed.error.empty());
+  EXPECT_EQ(parsed.options.strings, 6);
+  EXPECT_EQ(parsed.options.frets, 5);
+  EXPECT_FALSE(parsed.options.bassOnTonic);
+  EXPECT_EQ(parsed.options.si, SiLetter::H);
+}
+
+TEST(ChartOptions, TheDominantModeByNameCoversEveryType) {
+  Options o;
+  o.mode = kDominant;
+  EXPECT_EQ(ChordsToShow(o).size(), 12U * 12);
+  o.mode.reset();
+  o.type = 5;
+  for (const auto& chord : ChordsToShow(o)) {
+    EXPECT_NE(chord.ChordMode, kDominant) << "the dominant button is hidden for sus";
+  }
+}
+
+TEST(ChartOptions, ActionsParseWithTheirValues) {
+  std::vector<Action> actions;
+  ASSERT_EQ(ParseActions("tonic:3 mode:2 type:10 string:1 mute:6 fret:10 marker bass si "
+                         "guitar:7 frets:3",
+                         actions),
+            "");
+  ASSERT_EQ(actions.size(), 11U);
+  EXPECT_EQ(actions[0].value, 3);
+  EXPECT_EQ(actions[2].value, 10);
+  EXPECT_EQ(actions[9].value, 7);
+  EXPECT_EQ(actions[10].value, 3);
+}
+
+}  // namespace
+}  // namespace velmora::chart
