@@ -1,0 +1,96 @@
+// A throw-away configuration folder per test, so that no test ever sees or
+// changes the settings of the user who runs it.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::testing {
+
+class TempConfig {
+ public:
+  TempConfig() {
+    const auto base = std::filesystem::temp_directory_path() / "velmora-settings-XXXXXX";
+    std::string pattern = base.string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    root_ = pattern;
+  }
+  TempConfig(const TempConfig&) = delete;
+  TempConfig& operator=(const TempConfig&) = delete;
+  ~TempConfig() {
+    // A test may have taken away the write permission of a folder.
+    std::error_code ec;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_directory(ec) && !it->is_symlink(ec)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+      }
+    }
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
+  // Where the program's settings key is kept below Root().
+  [[nodiscard]] std::filesystem::path KeyFile() const {
+    return root_ / "Tarvenik" / "Velmora.conf";
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view content) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+// What tells a rewritten file from an untouched one, even with equal content.
+struct FileIdentity {
+  ino_t inode = 0;
+  std::int64_t modifiedNs = 0;
+  std::string content;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+inline FileIdentity IdentityOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return {};
+  }
+  return {info.st_ino,
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+          S_ISREG(info.st_mode) ? ReadFile(path) : std::string{}};
+}
+
+}  // namespace velmora::testing
