@@ -1,5 +1,6 @@
 // What typing and keys do in the numeric edit: the character filter, the text that never
 // stays empty, the arrow keys, and the keys the edit leaves to its window.
+#include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +29,9 @@ class TestEditNumQXInput : public QObject {
   void clickOnEditBox_data();
   void clickOnEditBox();
   void eventsComeFromTheEdit();
+  void typedCharacterEvents_data();
+  void typedCharacterEvents();
+  void pastedTextIsNoNumber();
 };
 
 void TestEditNumQXInput::typing_data() {
@@ -280,6 +284,55 @@ void TestEditNumQXInput::eventsComeFromTheEdit() {
   QTest::mouseClick(host.Arrow("StepDown"), Qt::LeftButton);
   QVERIFY(!host.Log().isEmpty());
   QVERIFY(host.SenderAlwaysTheEdit());
+}
+
+void TestEditNumQXInput::typedCharacterEvents_data() {
+  QTest::addColumn<TFilter>("filter");
+  QTest::addColumn<char>("typed");
+  QTest::addColumn<QStringList>("log");
+
+  QTest::newRow("a digit: key, character, then the change")
+      << TFilter::fltNatural << '3' << QStringList{"keydown", "keypress", "change:123"};
+  QTest::newRow("a dropped letter: key and character, no change")
+      << TFilter::fltNatural << 'x' << QStringList{"keydown", "keypress"};
+  QTest::newRow("a point turned comma: key, character, change")
+      << TFilter::fltReal << '.' << QStringList{"keydown", "keypress", "change:12,"};
+}
+
+void TestEditNumQXInput::typedCharacterEvents() {
+  QFETCH(TFilter, filter);
+  QFETCH(char, typed);
+  QFETCH(QStringList, log);
+
+  EditNumQXHost host;
+  host.Edit().SetFilter(filter);
+  host.Prepare(QStringLiteral("12"));
+  QTest::keyClick(host.Box(), typed);
+  QCOMPARE(host.Log(), log);
+}
+
+void TestEditNumQXInput::pastedTextIsNoNumber() {
+  EditNumQXHost host;
+  QVERIFY(host.Show());
+  host.Edit().SetMaxValue(10);
+  host.Edit().SetMinValue(3);
+  host.Prepare(QString());
+  host.Box()->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("три"));
+
+  // Ctrl+V is a control character and is dropped like any other; Shift+Insert is a key
+  // the edit box handles itself.
+  QTest::keyClick(host.Box(), Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(host.Box()->text(), QStringLiteral("0"));
+  QTest::keyClick(host.Box(), Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(host.Box()->text(), QStringLiteral("три"));
+
+  QCOMPARE(host.Edit().Value(), std::nullopt);
+  QCOMPARE(host.Edit().ValueError(), QStringLiteral("\"три\" — не число"));
+  host.ClearLog();
+  QTest::keyClick(host.Box(), Qt::Key_Up);
+  QCOMPARE(host.Box()->text(), QStringLiteral("три"));
+  QCOMPARE(host.Log(), QStringList({"click", "step:next", "keydown:0"}));
 }
 
 QTEST_MAIN(TestEditNumQXInput)
