@@ -7,6 +7,10 @@
 // Reading a text that is not a number (a lone "+", pasted garbage) never throws: Value()
 // is empty and ValueError() gives the message to show, e.g. «"+" — не число». A step from
 // such a text is refused; OnClick and OnStep are still raised and the text stays.
+//
+// Only the characters of the filter are typed; every other character, control characters
+// from Ctrl+letter (Ctrl+C, Ctrl+V) among them, is dropped and goes on to the window, so
+// Enter and Escape still reach a dialog's buttons. Shift+Insert and the context menu paste.
 #pragma once
 
 #include <cstdint>
@@ -115,7 +119,7 @@ class TEditNumQX : public QWidget {
   void OnKeyPress(velmora::TEditNumQX* sender);
   // After every key pressed in the edit box (a Qt::Key code), once the Up and Down keys
   // have been handled; `key` is 0 when the key made a step. A handler may set it to 0 to
-  // keep the key from the edit box.
+  // keep the key from the edit box. Connect it directly (the default), never queued.
   void OnKeyDown(velmora::TEditNumQX* sender, int& key, Qt::KeyboardModifiers shift);
   // At the end of every step, also when the step was refused.
   void OnStep(velmora::TEditNumQX* sender, velmora::TENQXBtnType btn);
