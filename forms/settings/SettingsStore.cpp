@@ -36,7 +36,7 @@ void LoadSettings(SettingsRegistry& registry, Settings& settings) {
   if (const auto frets = registry.ReadInteger(kLadCount.name)) {
     settings.FretCount = LowByte(*frets);
   }
-  settings.FretCount = std::clamp(settings.FretCount, kMinFretCount, kMaxFretCount);
+  settings.FretCount = std::clamp<std::uint8_t>(settings.FretCount, kMinFretCount, kMaxFret);
 
   if (const auto bass = registry.ReadBool(kBas2Ton.name)) {
     settings.BassOnTonic = *bass;

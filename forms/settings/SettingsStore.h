@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Notes.h"
+#include "core/Tuning.h"
 #include "forms/settings/SettingsRegistry.h"
 
 namespace velmora {
@@ -39,9 +40,6 @@ inline constexpr StoredSetting<std::uint8_t> kVoiceType{"VoiceType", 25};  // st
 // The values of "Первый лад" as stored in "LeftRight".
 inline constexpr std::int32_t kFirstFretLeftIndex = 0;
 inline constexpr std::int32_t kFirstFretRightIndex = 1;
-
-inline constexpr std::uint8_t kMinFretCount = 3;
-inline constexpr std::uint8_t kMaxFretCount = 10;
 
 struct Settings {
   bool FirstStringOnTop = kUpDown.byDefault;

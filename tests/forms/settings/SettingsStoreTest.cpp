@@ -269,7 +269,7 @@ TEST(LoadSettings, BinaryGarbageKeepsTheDefaults) {
   }
   WriteFile(config.KeyFile(), garbage);
   const Settings loaded = LoadFrom(config);
-  EXPECT_EQ(loaded.FretCount >= kMinFretCount && loaded.FretCount <= kMaxFretCount, true);
+  EXPECT_EQ(loaded.FretCount >= kMinFretCount && loaded.FretCount <= kMaxFret, true);
   EXPECT_TRUE(loaded.StringCount == 6 || loaded.StringCount == 7);
 }
 
