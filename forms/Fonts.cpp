@@ -1,0 +1,52 @@
+#include "forms/Fonts.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr double kDeclaredPixelsPerInch = 120.0;
+constexpr double kPointsPerInch = 72.0;
+
+QString FamilyOf(FontFace face) {
+  return face == FontFace::TimesNewRoman ? QStringLiteral("Liberation Serif")
+                                         : QStringLiteral("Liberation Sans");
+}
+
+}  // namespace
+
+QFont MakeFont(const FontSpec& spec) {
+  QFont font(FamilyOf(spec.face));
+  font.setStyleHint(spec.face == FontFace::TimesNewRoman ? QFont::Serif : QFont::SansSerif);
+  font.setPixelSize(spec.pixelSize);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  return font;
+}
+
+int PointsToPixels(int points) {
+  return static_cast<int>(std::lround(points * kDeclaredPixelsPerInch / kPointsPerInch));
+}
+
+QSize TextExtent(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  const QStringList lines = (text.isEmpty() ? QStringLiteral(" ") : text).split(QLatin1Char('\n'));
+  int width = 0;
+  for (const QString& line : lines) {
+    // Italic letters lean past their advance; the label must not cut them off.
+    const int ink = metrics.boundingRect(line).right() + 1;
+    width = std::max({width, metrics.horizontalAdvance(line), ink});
+  }
+  return {width, static_cast<int>(lines.size()) * metrics.height()};
+}
+
+void AutoSizeLabel(QLabel* label) {
+  label->resize(TextExtent(label->font(), label->text()));
+}
+
+}  // namespace velmora

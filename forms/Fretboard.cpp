@@ -1,0 +1,290 @@
+#include "forms/Fretboard.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include "core/ChordEngine.h"
+#include "forms/ClickLabel.h"
+#include "forms/Fonts.h"
+#include "forms/MyShape.h"
+#include "forms/MyStrun.h"
+#include "forms/SpeedButton.h"
+#include "resources/Resources.h"
+
+namespace velmora {
+
+namespace {
+
+// The nut is wider than the fret lines; the fret lines' widths vary a little,
+// as hand-placed lines do.
+constexpr std::array<int, FretLineCount + 1> kFretLineWidths = {6, 4, 4, 4, 4, 3, 3, 4, 3, 4, 3};
+constexpr int kDeclaredNutLeft = 400;
+constexpr int kFretLabelTop = 361;
+constexpr int kFretLabelHeight = 17;
+constexpr int kNoteLabelLeft = 10;
+constexpr int kStringNumberLeft = 315;
+constexpr int kMuteButtonSide = 15;
+constexpr int kMuteButtonGap = 10;
+constexpr int kFingerMarkerSide = 10;
+constexpr int kSoundingLineHeight = 2;
+constexpr int kMutedLineHeight = 3;
+constexpr int kPlainFretLabelPoints = 8;
+constexpr int kBarreFretLabelPoints = 10;
+
+const std::array<const char*, FretLineCount + 1> kFretLabelCaptions = {
+    "", " I   ", " II  ", "III", "IV", " V   ", "VI", "VII", "VIII", "IX", "X"};
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+QColor ColorOf(StringMark mark, const QColor& normal) {
+  switch (mark) {
+    case StringMark::Red:
+      return {255, 0, 0};
+    case StringMark::Blue:
+      return {0, 0, 255};
+    case StringMark::Normal:
+      break;
+  }
+  return normal;
+}
+
+}  // namespace
+
+TFretboard::TFretboard(QWidget* board) : QObject(board), board_(board) {}
+
+void TFretboard::CreateFretLines() {
+  for (int i = 0; i <= FretLineCount; ++i) {
+    auto* bevel = new QFrame(board_);
+    bevel->setObjectName(QStringLiteral("Bevel%1").arg(i));
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bevel->setLineWidth(1);
+    bevel->setGeometry(kDeclaredNutLeft, frame_.nutTop, kFretLineWidths[i], frame_.nutHeight);
+    bevel->setVisible(i <= 5);
+    FretLines[i] = bevel;
+  }
+}
+
+void TFretboard::CreateFretLabels() {
+  for (int i = 1; i <= FretLineCount; ++i) {
+    auto* label = new ClickLabel(QString::fromUtf8(kFretLabelCaptions[i]), board_);
+    label->setObjectName(QStringLiteral("Lab%1").arg(i));
+    label->setFont(MakeFont({FontFace::TimesNewRoman, 15}));
+    label->setCursor(Qt::PointingHandCursor);
+    label->move(0, kFretLabelTop);
+    AutoSizeLabel(label);
+    label->resize(label->width(), kFretLabelHeight);
+    label->setVisible(i <= 5);
+    // A double click sets the barre and lifts it again, as two clicks would.
+    connect(label, &ClickLabel::clicked, this, [this, i] { emit fretLabelClicked(i); });
+    connect(label, &ClickLabel::doubleClicked, this, [this, i] { emit fretLabelClicked(i); });
+    FretLabels[i] = label;
+  }
+}
+
+void TFretboard::RegisterCursors() {
+  leftArrows_ = LeftArrowsCursor();
+  rightArrows_ = RightArrowsCursor();
+}
+
+QCursor TFretboard::Pointer() const {
+  return pointerId_ == kLeftArrowsPointer ? leftArrows_ : rightArrows_;
+}
+
+void TFretboard::CreateRows(const std::function<void()>& afterEachRow) {
+  for (int i = 1; i <= kMaxStrings; ++i) {
+    CreateRow(i);
+    if (afterEachRow) {
+      afterEachRow();
+    }
+  }
+}
+
+void TFretboard::CreateRow(int i) {
+  // Creation order is drawing order: each marker above its line, every row above
+  // the fret lines.
+  auto* row = new TMyStrun(i, this);
+
+  row->Struna = new TMyShape(TMyShape::Kind::Rectangle, board_);
+  row->Struna->setObjectName(QStringLiteral("v%1").arg(i));
+  row->Struna->setGeometry(frame_.lineLeft, 0, frame_.lineWidth, kSoundingLineHeight);
+  row->Struna->SetPenColor(Qt::black);
+
+  row->Perst = new TMyShape(TMyShape::Kind::Circle, board_);
+  row->Perst->setObjectName(QStringLiteral("x%1").arg(i));
+  row->Perst->resize(kFingerMarkerSide, kFingerMarkerSide);
+  row->Perst->SetPenColor(Qt::red);
+
+  row->Nota = new QLabel(board_);
+  row->Nota->setObjectName(QStringLiteral("nota%1").arg(i));
+  row->Nota->setAutoFillBackground(true);
+  row->Nota->move(kNoteLabelLeft, 0);
+  AutoSizeLabel(row->Nota);
+
+  row->Change = new ClickLabel(QStringLiteral("   %1   ").arg(i), board_);
+  row->Change->setObjectName(QStringLiteral("z%1").arg(i));
+  row->Change->setAutoFillBackground(true);
+  row->Change->move(kStringNumberLeft, 0);
+  AutoSizeLabel(row->Change);
+
+  // The mute button follows the string number's width, so it is placed after the caption.
+  row->Off = new TSpeedButton(QStringLiteral("off%1").arg(i), QString(), 50 + i, board_);
+  row->Off->setGeometry(row->Change->x() + row->Change->width() + kMuteButtonGap, 0,
+                        kMuteButtonSide, kMuteButtonSide);
+  row->Off->setIcon(MuteButtonIcon());
+  row->Off->setIconSize({kMuteGlyphSize, kMuteGlyphSize});
+  row->Off->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  for (TMyShape* shape : {row->Struna, row->Perst}) {
+    connect(shape, &TMyShape::clicked, this, [this, i] { emit stringClicked(i); });
+    connect(shape, &TMyShape::doubleClicked, this, [this, i] { emit stringClicked(i); });
+  }
+  connect(row->Change, &ClickLabel::clicked, this, [this, i] { emit stringClicked(i); });
+  connect(row->Change, &ClickLabel::doubleClicked, this, [this, i] { emit stringClicked(i); });
+  TSpeedButton* off = row->Off;
+  connect(off, &QToolButton::clicked, this,
+          [this, i](bool pressed) { emit muteClicked(i, pressed); });
+  connect(off, &TSpeedButton::doubleClicked, this,
+          [this, i, off] { emit muteClicked(i, off->isChecked()); });
+
+  Struns[i] = row;
+}
+
+void TFretboard::CreateBarreMarker() {
+  BarreMarker = new TMyShape(TMyShape::Kind::Rectangle, board_);
+  BarreMarker->setObjectName(QStringLiteral("BarreMarker"));
+  BarreMarker->SetPenColor(Qt::red);
+  BarreMarker->setGeometry(0, FretLines[0]->y(), Struns[1]->Perst->width(), FretLines[0]->height());
+  BarreMarker->setToolTip(
+      QStringLiteral("Двойной щелчок \"сбрасывает\" аккорд в исходное положение"));
+  BarreMarker->hide();
+  connect(BarreMarker, &TMyShape::doubleClicked, this, &TFretboard::barreMarkerDoubleClicked);
+}
+
+void TFretboard::InitGeometry() {
+  // The board takes its measures from the controls as they stand, not from constants.
+  frame_.nutTop = FretLines[0]->y();
+  frame_.nutHeight = FretLines[0]->height();
+  frame_.nutWidth = FretLines[0]->width();
+  frame_.lineLeft = Struns[1]->Struna->x();
+  frame_.lineWidth = Struns[1]->Struna->width();
+  frame_.markerWidth = Struns[1]->Perst->width();
+  geometry_ = InitialGeometry(frame_);
+}
+
+void TFretboard::SetFirstFretOnLeft(bool onLeft) {
+  velmora::SetFirstFretOnLeft(geometry_, onLeft);
+}
+
+void TFretboard::Layout(int stringCount, int fretCount) {
+  pointerId_ = geometry_.NutX > geometry_.BoardEndX ? kLeftArrowsPointer : kRightArrowsPointer;
+
+  for (int i = 1; i <= FretLineCount; ++i) {
+    FretLines[i]->hide();
+    FretLabels[i]->hide();
+  }
+  FretLines[0]->move(geometry_.NutX, FretLines[0]->y());
+  LayoutFrets(geometry_, fretCount, frame_);
+  for (int i = 1; i <= fretCount; ++i) {
+    FretLines[i]->move(geometry_.FretLineLeft(i), FretLines[i]->y());
+    FretLines[i]->show();
+    FretLabels[i]->move(geometry_.FretLabelLeft(i), FretLabels[i]->y());
+    FretLabels[i]->show();
+  }
+
+  TMyStrun* seventh = Struns[7];
+  const bool seven = stringCount == 7;
+  for (QWidget* w : std::initializer_list<QWidget*>{seventh->Off, seventh->Struna, seventh->Perst,
+                                                    seventh->Nota, seventh->Change}) {
+    w->setVisible(seven);
+  }
+
+  const QCursor pointer = Pointer();
+  const int lineLeft = StringLineLeft(geometry_, frame_);
+  for (int i = 1; i <= stringCount; ++i) {
+    TMyStrun* row = Struns[i];
+    const int top = StringTop(i, stringCount, firstStringOnTop_, frame_);
+    row->Struna->move(lineLeft, top);
+    row->Perst->move(row->Perst->x(), top - row->Perst->height() / 2);
+    row->Nota->move(row->Nota->x(), top - row->Nota->height() / 2);
+    row->Change->move(row->Change->x(), top - row->Change->height() / 2);
+    row->Off->move(row->Off->x(), row->Change->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{row->Perst, row->Change, row->Struna}) {
+      w->setCursor(pointer);
+    }
+  }
+}
+
+void TFretboard::ShowRow(int string, const ChordEngine& engine) {
+  if (string < 1 || string > kMaxStrings) {
+    return;
+  }
+  const FretboardState& board = engine.Fretboard();
+  TMyStrun* row = Struns[string];
+  const bool muted = board.IsMuted(string);
+  const int fret = board.StringFret[string];
+
+  row->Struna->SetPenStyle(muted ? TMyShape::Outline::Dotted : TMyShape::Outline::Solid);
+  row->Struna->resize(row->Struna->width(), muted ? kMutedLineHeight : kSoundingLineHeight);
+  // The open string needs no finger.
+  row->Perst->setVisible(!muted && fret >= 1);
+  if (!muted) {
+    row->Perst->move(geometry_.MarkerLeft(fret), row->Perst->y());
+  }
+  row->Nota->setText(QString::fromUtf8(engine.NoteName(board.VoicedNotes[string], string)));
+  AutoSizeLabel(row->Nota);
+  row->Off->setChecked(engine.Mutes().pressed[string]);
+}
+
+void TFretboard::ShowMuteButtons(const ChordEngine& engine) {
+  const MuteButtons& mutes = engine.Mutes();
+  for (int s = 1; s <= kMaxStrings; ++s) {
+    Struns[s]->Off->setChecked(mutes.pressed[s]);
+    Struns[s]->Off->setEnabled(mutes.enabled[s]);
+  }
+}
+
+void TFretboard::ShowBarre(const FretboardState& board) {
+  const int fretCount = board.FretCount;
+  for (int i = 1; i <= fretCount && i <= FretLineCount; ++i) {
+    ClickLabel* label = FretLabels[i];
+    SetTextColor(label, Qt::black);
+    label->setFont(MakeFont({FontFace::TimesNewRoman, PointsToPixels(kPlainFretLabelPoints)}));
+    label->setToolTip(QStringLiteral("Установить барре на этом ладу"));
+    AutoSizeLabel(label);
+  }
+  const int barre = board.BarreFret;
+  if (barre == 0) {
+    BarreMarker->hide();
+    return;
+  }
+  if (barre <= FretLineCount) {
+    ClickLabel* label = FretLabels[barre];
+    label->setToolTip(QStringLiteral("Снять барре"));
+    SetTextColor(label, Qt::red);
+    label->setFont(
+        MakeFont({FontFace::TimesNewRoman, PointsToPixels(kBarreFretLabelPoints), true}));
+    AutoSizeLabel(label);
+  }
+  BarreMarker->move(geometry_.MarkerLeft(barre), BarreMarker->y());
+  // A barre beyond the last fret shown is kept (every string stays muted), but
+  // its fret is not drawn, so neither is the marker.
+  BarreMarker->setVisible(barre <= fretCount);
+}
+
+void TFretboard::ShowVerdict(const ChordEngine& engine) {
+  const Verdict& verdict = engine.CurrentVerdict();
+  const QColor normal = board_->palette().color(QPalette::WindowText);
+  for (int s = 1; s <= engine.Fretboard().StringCount; ++s) {
+    const QColor color = ColorOf(verdict.marks[s], normal);
+    SetTextColor(Struns[s]->Nota, color);
+    Struns[s]->Struna->SetPenColor(color);
+  }
+}
+
+}  // namespace velmora

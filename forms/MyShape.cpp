@@ -1,0 +1,65 @@
+#include "forms/MyShape.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+namespace velmora {
+
+TMyShape::TMyShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
+
+void TMyShape::SetPenColor(const QColor& color) {
+  if (penColor_ != color) {
+    penColor_ = color;
+    update();
+  }
+}
+
+void TMyShape::SetPenStyle(Outline outline) {
+  if (outline_ != outline) {
+    outline_ = outline;
+    update();
+  }
+}
+
+void TMyShape::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  QPen pen(penColor_);
+  pen.setWidth(0);  // one device pixel, however the screen is scaled
+  if (outline_ == Outline::Dotted) {
+    // Three pixels on, three off: the dotted pen of the platform the program comes from.
+    pen.setDashPattern({3.0, 3.0});
+  }
+  painter.setPen(pen);
+  painter.setBrush(Qt::white);
+  if (kind_ == Kind::Circle) {
+    const int side = std::min(width(), height());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawEllipse(QRectF((width() - side) / 2.0 + 0.5, (height() - side) / 2.0 + 0.5,
+                               side - 1.0, side - 1.0));
+  } else {
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+  }
+}
+
+void TMyShape::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TMyShape::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+  pressed_ = false;
+  if (click) {
+    emit clicked();
+  }
+}
+
+void TMyShape::mouseDoubleClickEvent(QMouseEvent* event) {
+  pressed_ = false;
+  if (event->button() == Qt::LeftButton) {
+    emit doubleClicked();
+  }
+}
+
+}  // namespace velmora

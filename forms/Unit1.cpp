@@ -1,0 +1,330 @@
+#include "forms/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+
+#include "forms/Fonts.h"
+#include "forms/Fretboard.h"
+#include "forms/SoundControls.h"
+#include "forms/SpeedButton.h"
+#include "resources/Resources.h"
+
+namespace velmora {
+
+namespace {
+
+// The window's border: the declared positions count from inside it.
+constexpr int kBorderWidth = 10;
+// The etched frame of the chord symbol's panel.
+constexpr int kSymbolFrameWidth = 2;
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<MidiOutput> output, const WindowSettings& settings, QWidget* parent)
+    : QMainWindow(parent), midi_(std::move(output)), player_(midi_, MidiPlayer), engine_(this) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Velmora"));
+  setWindowIcon(AppIcon());
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("Form1Border"));
+  setCentralWidget(central);
+  client_ = new QWidget(central);
+  client_->setObjectName(QStringLiteral("Form1Client"));
+  client_->move(kBorderWidth, kBorderWidth);
+  central->setFont(MakeFont({FontFace::MsSansSerif, 13}));
+
+  // The declared controls, in their declared order; the string rows created
+  // later draw above all of them.
+  BuildTonicArea();
+  BuildModeArea();
+  BuildChordSymbol();
+  BuildTypeArea();
+  fretboard_ = new TFretboard(client_);
+  fretboard_->CreateFretLines();
+  fretboard_->CreateFretLabels();
+  BuildSoundArea();
+  BuildMissingNotes();
+  BuildConstructor();
+  BuildMenu();
+
+  sound_ = std::make_unique<SoundControls>(
+      SoundControlWidgets{SoundBtn, CBSndOn, N9, N11AutoSnd, N12UserSnd, N14Together, N15Pereb,
+                          NNeylon, NSteel},
+      engine_, midi_, player_);
+  player_.SetOpenedHook([this] { sound_->UpdateSoundControls(); });
+
+  for (QWidget* w : {central, client_, static_cast<QWidget*>(PanelDominant),
+                     static_cast<QWidget*>(PanelMajMin), static_cast<QWidget*>(PanelType)}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+
+  FormCreate(settings);
+}
+
+TForm1::~TForm1() {
+  // The engine must not call back into a window that is going.
+  engine_.SetObserver(nullptr);
+}
+
+void TForm1::FormCreate(const WindowSettings& settings) {
+  fretboard_->RegisterCursors();
+  // The output is opened while the rows are built: once it is open the other
+  // attempts do nothing, while it cannot be opened each row tries again.
+  fretboard_->CreateRows([this] { midi_.MidiOpen(MidiPlayer); });
+  fretboard_->CreateBarreMarker();
+  fretboard_->InitGeometry();
+  ConnectFretboard();
+  ConnectSoundMenu();
+
+  fretboard_->SetFirstStringOnTop(settings.FirstStringOnTop);
+  fretboard_->SetFirstFretOnLeft(settings.FirstFretOnLeft);
+  engine_.SetFretCount(settings.FretCount);
+  engine_.SetBassOnTonic(settings.BassOnTonic);
+  engine_.SetSiLetter(settings.SiLetter);
+  engine_.SetStringCount(settings.StringCount);
+  engine_.SetAutoSound(settings.AutoSound);
+
+  ApplyMenuFromSettings(settings);
+  sound_->UpdateSoundControls();
+  LayoutFretboard();
+}
+
+void TForm1::ConnectFretboard() {
+  connect(fretboard_, &TFretboard::stringClicked, this, &TForm1::StrunClick);
+  connect(fretboard_, &TFretboard::muteClicked, this, &TForm1::OffClick);
+  connect(fretboard_, &TFretboard::fretLabelClicked, this, &TForm1::Lab1Click);
+  connect(fretboard_, &TFretboard::barreMarkerDoubleClicked, this, &TForm1::BarreMarkerDblClick);
+}
+
+void TForm1::ApplyMenuFromSettings(const WindowSettings& settings) {
+  N7->setChecked(engine_.Fretboard().BassOnTonic);
+  sound_->SetFromSettings(settings.ArpeggioMode, settings.VoiceProgram);
+  B1->setText(Utf8(engine_.B1Caption()));
+}
+
+WindowSettings TForm1::CurrentSettings() const {
+  WindowSettings s;
+  s.FirstStringOnTop = fretboard_->FirstStringOnTop();
+  s.FirstFretOnLeft = fretboard_->FirstFretOnLeft();
+  s.FretCount = engine_.Fretboard().FretCount;
+  s.BassOnTonic = engine_.Fretboard().BassOnTonic;
+  s.SiLetter = engine_.Si();
+  s.StringCount = engine_.Fretboard().StringCount;
+  s.AutoSound = engine_.AutoSound();
+  s.ArpeggioMode = sound_->ArpeggioMode();
+  s.VoiceProgram = sound_->VoiceProgram();
+  return s;
+}
+
+void TForm1::SetFretboardSettings(bool firstStringOnTop, bool firstFretOnLeft, int fretCount) {
+  fretboard_->SetFirstStringOnTop(firstStringOnTop);
+  fretboard_->SetFirstFretOnLeft(firstFretOnLeft);
+  engine_.SetFretCount(fretCount);
+}
+
+void TForm1::LayoutFretboard() {
+  fretboard_->Layout(engine_.Fretboard().StringCount, engine_.Fretboard().FretCount);
+  ShowGuitarType();
+  // The tuning of the guitar in use, the fingering and the barre for the new geometry.
+  engine_.LayoutFretboard();
+  FitToContents();
+}
+
+// --- Chord selection -----------------------------------------------------------
+
+void TForm1::ButDoClick(int tag) {
+  engine_.ButDoClick(static_cast<NoteNumber>(tag));
+}
+
+void TForm1::ButUserClick(int tag) {
+  engine_.ButUserClick(tag);
+}
+
+void TForm1::ButMajClick(int tag) {
+  engine_.ButMajClick(tag);
+}
+
+void TForm1::ButConstrClick() {
+  PanelUser->setVisible(ButUser->isChecked());
+}
+
+void TForm1::C1Click() {
+  engine_.C1Click();
+}
+
+void TForm1::B1Click() {
+  engine_.B1Click();
+}
+
+void TForm1::PanelTypeMouseMove() {
+  QPalette palette = ButMaMiExt->palette();
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  ButMaMiExt->setPalette(palette);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    PanelTypeMouseMove();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- The board ------------------------------------------------------------------
+
+void TForm1::N10SevenClick(const QAction* sender) {
+  if (engine_.N10SevenClick(TagOf(sender))) {
+    LayoutFretboard();
+  } else {
+    // The guitar in use was chosen again: nothing changes, and Qt's flip of the tick is undone.
+    ShowGuitarType();
+  }
+}
+
+void TForm1::StrunClick(int string) {
+  engine_.StrunClick(string);
+}
+
+void TForm1::OffClick(int string, bool pressed) {
+  engine_.OffClick(string, pressed);
+}
+
+void TForm1::Lab1Click(int fret) {
+  engine_.Lab1Click(fret);
+}
+
+void TForm1::BarreMarkerDblClick() {
+  engine_.BarreMarkerDblClick();
+}
+
+void TForm1::N7Click() {
+  engine_.N7Click();
+}
+
+// --- What the engine reports ------------------------------------------------------
+
+void TForm1::StringChanged(int string) {
+  fretboard_->ShowRow(string, engine_);
+}
+
+void TForm1::MuteButtonsChanged() {
+  fretboard_->ShowMuteButtons(engine_);
+}
+
+void TForm1::BarreChanged() {
+  fretboard_->ShowBarre(engine_.Fretboard());
+}
+
+void TForm1::SelectionChanged() {
+  ShowSelection();
+}
+
+void TForm1::VerdictChanged() {
+  fretboard_->ShowVerdict(engine_);
+  ShowMissingNotes();
+}
+
+void TForm1::PlayChord() {
+  sound_->PlayChord();
+}
+
+void TForm1::ShowSelection() {
+  const ChordSelection& selection = engine_.Selection();
+  PanelDominant->setProperty("Tag", selection.tonic);
+  PanelMajMin->setProperty("Tag", selection.ChordMode);
+  PanelType->setProperty("Tag", selection.ChordType);
+
+  FieldNota->setText(Utf8(engine_.FieldNotaCaption()));
+  FieldType->setText(Utf8(engine_.FieldTypeCaption()));
+  AutoSizeLabel(FieldNota);
+  AutoSizeLabel(FieldType);
+  // The panel grows and shrinks with its two labels.
+  const QRect extent = FieldNota->geometry().united(FieldType->geometry());
+  Panel1->resize(extent.right() + 1 + kSymbolFrameWidth, extent.bottom() + 1 + kSymbolFrameWidth);
+
+  const ModeButtons& modes = engine_.Modes();
+  ButMaj->setText(Utf8(modes.majCaption));
+  ButMin->setText(Utf8(modes.minCaption));
+  ButMaj->setEnabled(modes.majEnabled);
+  ButMin->setEnabled(modes.minEnabled);
+  ButMaMiExt->setVisible(modes.dominantVisible);
+  ButSept->setText(Utf8(modes.septCaption));
+
+  B1->setText(Utf8(engine_.B1Caption()));
+  N7->setChecked(engine_.Fretboard().BassOnTonic);
+}
+
+void TForm1::ShowMissingNotes() {
+  // The verdict ends its line of missing notes with a carriage return; the
+  // repeat, if any, follows on the next line.
+  QString text = Utf8(engine_.CurrentVerdict().AbsentText);
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  while (text.endsWith(QLatin1Char('\n'))) {
+    text.chop(1);
+  }
+  AbsentField->setText(text);
+  AutoSizeLabel(AbsentField);
+  AbsentField->setVisible(!text.isEmpty());
+  FitToContents();
+}
+
+void TForm1::FitToContents() {
+  // The line of missing notes keeps its place while hidden, so that the window
+  // does not jump each time a chord lacks a note.
+  QRect extent(AbsentField->pos(), AbsentField->size());
+  for (QObject* child : client_->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w != nullptr && !w->isHidden()) {
+      extent = extent.united(w->geometry());
+    }
+  }
+  extent = extent.united(QRect(0, 0, 1, 1));
+  client_->setFixedSize(extent.right() + 1, extent.bottom() + 1);
+  centralWidget()->setFixedSize(client_->width() + 2 * kBorderWidth,
+                                client_->height() + 2 * kBorderWidth);
+  setFixedSize(sizeHint());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* screen = this->screen(); screen != nullptr) {
+      const QRect area = screen->availableGeometry();
+      move(area.center() - rect().center());
+    }
+  }
+}
+
+// --- The end ------------------------------------------------------------------------
+
+void TForm1::FormClose() {
+  emit FormClosing();
+  // No note may reach a closed output: every worker ends before the output closes.
+  player_.Shutdown();
+  midi_.MidiClose();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::ExitClick() {
+  // Ends the program at once: the window is not closed, so nothing is stored.
+  QCoreApplication::exit(0);
+}
+
+}  // namespace velmora

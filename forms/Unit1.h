@@ -1,0 +1,155 @@
+// The main window: the chord selection buttons, the chord symbol, the drawn
+// fretboard, the sound controls, the missing notes and the main menu. It builds
+// its controls, forwards their events to the chord engine and redraws what the
+// engine reports changed; every rule of the fingering lives in the engine.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "core/ChordEngine.h"
+#include "forms/WindowSettings.h"
+#include "sound/ChordPlayer.h"
+#include "sound/MIDIseq.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace velmora {
+
+class SoundControls;
+class SpeedButtonGroup;
+class TFretboard;
+class TSpeedButton;
+
+class TForm1 : public QMainWindow, private ChordEngineObserver {
+  Q_OBJECT
+
+ public:
+  // `output` is the MIDI output the window plays through (the synthesiser, or a
+  // recording one in tests); `settings` are the values loaded at start.
+  TForm1(std::unique_ptr<MidiOutput> output, const WindowSettings& settings,
+         QWidget* parent = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  [[nodiscard]] const ChordEngine& Engine() const { return engine_; }
+  [[nodiscard]] const TFretboard& Fretboard() const { return *fretboard_; }
+  [[nodiscard]] ChordPlayer& Player() { return player_; }
+  [[nodiscard]] const MidiSeq& Midi() const { return midi_; }
+  // The settings as the window holds them now, for storing.
+  [[nodiscard]] WindowSettings CurrentSettings() const;
+
+  // The fretboard dialog's choices; LayoutFretboard shows them.
+  void SetFretboardSettings(bool firstStringOnTop, bool firstFretOnLeft, int fretCount);
+  void LayoutFretboard();
+
+  // --- Handlers ---------------------------------------------------------------
+  void ButDoClick(int tag);
+  void ButUserClick(int tag);
+  void ButMajClick(int tag);
+  void ButConstrClick();
+  void C1Click();
+  void B1Click();
+  void PanelTypeMouseMove();
+  void N7Click();
+  void N10SevenClick(const QAction* sender);
+  void StrunClick(int string);
+  void OffClick(int string, bool pressed);
+  void Lab1Click(int fret);
+  void BarreMarkerDblClick();
+  void ExitClick();
+
+ signals:
+  // The menu items whose windows live elsewhere: "Настройки грифа", "Вызов
+  // справки" and "О программе".
+  void N4Clicked();
+  void N12Clicked();
+  void AboutClicked();
+  // The window is closing: the settings are to be stored now, before the sound stops.
+  void FormClosing();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The declared controls, area by area.
+  void BuildTonicArea();
+  void BuildModeArea();
+  void BuildChordSymbol();
+  void BuildTypeArea();
+  void BuildSoundArea();
+  void BuildMissingNotes();
+  void BuildConstructor();
+  void BuildMenu();
+  void ConnectSoundMenu();
+  void ConnectFretboard();
+
+  void FormCreate(const WindowSettings& settings);
+  void FormClose();
+  void ApplyMenuFromSettings(const WindowSettings& settings);
+  // The guitar-type menu and the caption follow the string count.
+  void ShowGuitarType();
+  void ShowSelection();
+  void ShowMissingNotes();
+  // Sizes the window to its contents, as an auto-sized window with a border does.
+  void FitToContents();
+
+  // ChordEngineObserver
+  void StringChanged(int string) override;
+  void MuteButtonsChanged() override;
+  void BarreChanged() override;
+  void SelectionChanged() override;
+  void VerdictChanged() override;
+  void PlayChord() override;
+
+  // Sound: the output's state, the one player record, the playback. Declared
+  // before the engine so that the player stops its workers before the output goes.
+  MidiSeq midi_;
+  TMidiPlayer MidiPlayer;
+  ChordPlayer player_;
+  ChordEngine engine_;
+
+  QWidget* client_ = nullptr;  // inside the border: every declared position is relative to it
+  TFretboard* fretboard_ = nullptr;
+  std::unique_ptr<SoundControls> sound_;
+  bool centred_ = false;
+
+  // Controls the handlers touch.
+  QFrame* PanelDominant = nullptr;
+  QFrame* PanelMajMin = nullptr;
+  QFrame* PanelType = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* FieldNota = nullptr;
+  QLabel* FieldType = nullptr;
+  QLabel* AbsentField = nullptr;
+  TSpeedButton* ButMaj = nullptr;
+  TSpeedButton* ButMin = nullptr;
+  TSpeedButton* ButMaMiExt = nullptr;  // kept for PanelTypeMouseMove
+  TSpeedButton* ButSept = nullptr;
+  TSpeedButton* ButUser = nullptr;
+  QFrame* PanelUser = nullptr;
+  QToolButton* SoundBtn = nullptr;
+  QCheckBox* CBSndOn = nullptr;
+  QMenu* N9 = nullptr;
+  QAction* N7 = nullptr;
+  QAction* B1 = nullptr;
+  QAction* N9Six = nullptr;
+  QAction* N10Seven = nullptr;
+  QAction* N11AutoSnd = nullptr;
+  QAction* N12UserSnd = nullptr;
+  QAction* N14Together = nullptr;
+  QAction* N15Pereb = nullptr;
+  QAction* NNeylon = nullptr;
+  QAction* NSteel = nullptr;
+};
+
+}  // namespace velmora

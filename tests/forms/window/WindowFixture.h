@@ -1,0 +1,94 @@
+// The real main window, brought up as the program starts it, playing into a
+// recording MIDI output so that a test can read every message that reached it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+#include "core/ChordEngine.h"
+#include "forms/Fretboard.h"
+#include "forms/MyShape.h"
+#include "forms/Unit1.h"
+#include "forms/WindowSettings.h"
+#include "sound/RecordingOutput.h"
+
+namespace velmora::testing {
+
+// Automatic sound is off unless a test asks for it, so that only the sound
+// tests start playback workers.
+inline WindowSettings QuietSettings() {
+  WindowSettings s;
+  s.AutoSound = false;
+  return s;
+}
+
+struct Window {
+  explicit Window(const WindowSettings& settings = QuietSettings(), bool outputOpens = true)
+      : record(std::make_shared<MidiRecord>()) {
+    if (!outputOpens) {
+      record->ScriptResult(MidiOp::Open, Code(MidiError::NoAudioOutput));
+    }
+    form = std::make_unique<TForm1>(std::make_unique<RecordingOutput>(record), settings);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  ~Window() {
+    if (form) {
+      form->Player().Shutdown();
+    }
+  }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  template <typename T = QWidget>
+  T* Find(const QString& name) const {
+    T* found = form->findChild<T*>(name);
+    if (found == nullptr) {
+      qFatal("no control named %s", qPrintable(name));
+    }
+    return found;
+  }
+  QAction* Item(const QString& name) const { return Find<QAction>(name); }
+
+  // A click as a person makes it, on the control's centre.
+  void Click(const QString& name) const { QTest::mouseClick(Find(name), Qt::LeftButton); }
+  void DoubleClick(const QString& name) const {
+    QWidget* w = Find(name);
+    QTest::mouseDClick(w, Qt::LeftButton);
+  }
+
+  [[nodiscard]] const ChordEngine& Engine() const { return form->Engine(); }
+  [[nodiscard]] const FretboardState& Board() const { return form->Engine().Fretboard(); }
+  [[nodiscard]] const TFretboard& Fretboard() const { return form->Fretboard(); }
+
+  [[nodiscard]] QString Text(const QString& name) const {
+    QWidget* w = Find(name);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      return label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      return button->text();
+    }
+    return {};
+  }
+
+  std::shared_ptr<MidiRecord> record;
+  std::unique_ptr<TForm1> form;
+};
+
+// The colour a label writes in and the pen of a string line.
+inline QColor TextColor(const QWidget* w) {
+  return w->palette().color(QPalette::WindowText);
+}
+
+inline const QColor kRed{255, 0, 0};
+inline const QColor kBlue{0, 0, 255};
+
+}  // namespace velmora::testing
