@@ -13,8 +13,11 @@ PerString<std::uint8_t> OpenStringNotes(int stringCount) {
 PlaySequence BuildPlaySequence(int stringCount, const PerString<std::uint8_t>& stringFret,
                                bool arpeggioMode, std::string_view pattern) {
   const auto open = OpenStringNotes(stringCount);
+  // Only strings the guitar has sound (their open key is not 0). A fret beyond the board is
+  // treated like a muted string: its key could wrap round the event byte into a pause or reset.
   const auto sounds = [&](int s) {
-    return s >= 1 && s <= stringCount && stringFret[s] != MutedFret;
+    return s >= 1 && s <= stringCount && s <= kMaxStrings && open[s] != 0 &&
+           stringFret[s] != MutedFret && stringFret[s] <= kMaxFret;
   };
   const auto key = [&](int s) { return static_cast<std::uint8_t>(open[s] + stringFret[s]); };
 

@@ -1,0 +1,57 @@
+// FluidSynth's settings and synthesiser as one owned object, and the translation of a packed
+// short message into the synthesiser's calls. Shared by the audio output and the offline render.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include <fluidsynth.h>
+
+#include "MidiOutput.h"
+
+namespace velmora {
+
+struct SynthSettings {
+  // FluidSynth's own default; the low-latency period sizes of the audio output are counted at it.
+  double sampleRate = 44100.0;
+  // A six-string chord at velocity 100 peaks near a third of full scale at this gain, so
+  // seven strings, reverb and a chord still ringing under the next one stay clear of clipping.
+  double gain = 0.5;
+  bool dynamicSampleLoading = true;
+};
+
+class FluidSynthEngine {
+ public:
+  // Creates the settings and the synthesiser; the SoundFont comes with LoadSoundFont.
+  explicit FluidSynthEngine(const SynthSettings& settings);
+  FluidSynthEngine(const FluidSynthEngine&) = delete;
+  FluidSynthEngine& operator=(const FluidSynthEngine&) = delete;
+  ~FluidSynthEngine();
+
+  bool Valid() const { return synth_ != nullptr; }
+  fluid_settings_t* Settings() const { return settings_.get(); }
+  fluid_synth_t* Synth() const { return synth_.get(); }
+
+  MidiCode LoadSoundFont(const std::filesystem::path& path);
+  // Note on and off, key and channel pressure, control and program change, pitch bend.
+  MidiCode Apply(std::uint32_t message);
+  // Releases every note on every channel, as a MIDI device's reset does.
+  MidiCode ReleaseAll();
+  // Renders the next frames into the two channels (both spans of the same length).
+  void Render(std::span<float> left, std::span<float> right);
+
+ private:
+  struct SettingsDeleter {
+    void operator()(fluid_settings_t* settings) const;
+  };
+  struct SynthDeleter {
+    void operator()(fluid_synth_t* synth) const;
+  };
+  // The synthesiser keeps a pointer to its settings, so it is declared after them and goes first.
+  std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
+  std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,166 @@
+#include "OfflineRender.h"
+
+#include <algorithm>
+#include <span>
+
+#include "SoundFontLocator.h"
+
+namespace velmora {
+
+namespace {
+
+// Rendering in blocks bounds the scratch buffers; FluidSynth itself works in 64-frame steps,
+// so a message takes effect within 1.5 ms of its moment.
+constexpr std::int64_t kBlockFrames = 4096;
+
+}  // namespace
+
+OfflineRenderOutput::OfflineRenderOutput(OfflineRenderOptions options)
+    : options_(std::move(options)) {
+  if (options_.soundFontCandidates.empty()) {
+    options_.soundFontCandidates = DefaultSoundFontCandidates();
+  }
+}
+
+OfflineRenderOutput::~OfflineRenderOutput() {
+  const std::scoped_lock lock(lock_);
+  engine_.reset();
+  logRoute_.reset();
+}
+
+MidiCode OfflineRenderOutput::Open() {
+  const std::scoped_lock lock(lock_);
+  if (engine_) {
+    return Code(MidiError::AlreadyOpen);
+  }
+  diagnostics_.Clear();
+  auto logRoute = std::make_unique<FluidLogRoute>(diagnostics_);
+  const auto soundFont = FindSoundFont(options_.soundFontCandidates);
+  if (!soundFont) {
+    diagnostics_.Add(
+        "No General MIDI SoundFont found; the package fluid-soundfont-gm provides one.");
+    return Code(MidiError::NoSoundFont);
+  }
+  SynthSettings settings = options_.synth;
+  settings.dynamicSampleLoading =
+      options_.dynamicSampleLoading.value_or(UseDynamicSampleLoading(*soundFont));
+  auto engine = std::make_unique<FluidSynthEngine>(settings);
+  if (!engine->Valid()) {
+    return Code(MidiError::SynthFailed);
+  }
+  if (const MidiCode code = engine->LoadSoundFont(*soundFont); code != 0) {
+    diagnostics_.Add("The SoundFont " + soundFont->string() + " could not be loaded.");
+    return code;
+  }
+  logRoute_ = std::move(logRoute);
+  engine_ = std::move(engine);
+  openedSettings_ = settings;
+  soundFont_ = *soundFont;
+  openTime_ = std::chrono::steady_clock::now();
+  events_.clear();
+  return 0;
+}
+
+MidiCode OfflineRenderOutput::Send(std::uint32_t message) {
+  const std::scoped_lock lock(lock_);
+  if (!engine_) {
+    return Code(MidiError::NotOpen);
+  }
+  const MidiCode code = engine_->Apply(message);
+  if (code == 0) {
+    events_.push_back({std::chrono::steady_clock::now(), false, message});
+  }
+  return code;
+}
+
+MidiCode OfflineRenderOutput::Reset() {
+  const std::scoped_lock lock(lock_);
+  if (!engine_) {
+    return Code(MidiError::NotOpen);
+  }
+  events_.push_back({std::chrono::steady_clock::now(), true, 0});
+  return engine_->ReleaseAll();
+}
+
+MidiCode OfflineRenderOutput::Close() {
+  const std::scoped_lock lock(lock_);
+  if (!engine_) {
+    return Code(MidiError::NotOpen);
+  }
+  engine_.reset();
+  logRoute_.reset();
+  return 0;
+}
+
+std::filesystem::path OfflineRenderOutput::SoundFont() const {
+  const std::scoped_lock lock(lock_);
+  return soundFont_;
+}
+
+RenderedAudio OfflineRenderOutput::Render(std::chrono::milliseconds length) const {
+  std::vector<TimedEvent> events;
+  SynthSettings settings;
+  std::filesystem::path soundFont;
+  std::chrono::steady_clock::time_point openTime;
+  {
+    const std::scoped_lock lock(lock_);
+    events = events_;
+    settings = openedSettings_;
+    soundFont = soundFont_;
+    openTime = openTime_;
+  }
+  RenderedAudio audio;
+  if (soundFont.empty()) {
+    return audio;
+  }
+  // A route of its own only while the output is closed: an open output's route must stay.
+  std::unique_ptr<FluidLogRoute> route;
+  {
+    const std::scoped_lock lock(lock_);
+    if (!logRoute_) {
+      route = std::make_unique<FluidLogRoute>(diagnostics_);
+    }
+  }
+  FluidSynthEngine engine(settings);
+  if (!engine.Valid() || engine.LoadSoundFont(soundFont) != 0) {
+    return audio;
+  }
+
+  const double rate = settings.sampleRate;
+  const auto totalFrames =
+      static_cast<std::int64_t>(std::chrono::duration<double>(length).count() * rate);
+  audio.sampleRate = static_cast<int>(rate);
+  audio.left.assign(static_cast<std::size_t>(std::max<std::int64_t>(totalFrames, 0)), 0.0F);
+  audio.right.assign(audio.left.size(), 0.0F);
+
+  std::int64_t rendered = 0;
+  const auto renderUpTo = [&](std::int64_t frame) {
+    frame = std::min(frame, totalFrames);
+    while (rendered < frame) {
+      const std::int64_t count = std::min(kBlockFrames, frame - rendered);
+      const auto offset = static_cast<std::size_t>(rendered);
+      const auto size = static_cast<std::size_t>(count);
+      engine.Render(std::span(audio.left).subspan(offset, size),
+                    std::span(audio.right).subspan(offset, size));
+      rendered += count;
+    }
+  };
+  for (const auto& event : events) {
+    const double seconds = std::chrono::duration<double>(event.time - openTime).count();
+    const auto frame = std::max<std::int64_t>(0, static_cast<std::int64_t>(seconds * rate + 0.5));
+    if (frame >= totalFrames) {
+      break;
+    }
+    renderUpTo(frame);
+    if (event.reset) {
+      engine.ReleaseAll();
+    } else {
+      engine.Apply(event.message);
+    }
+    audio.events.push_back({frame, event.reset, event.message});
+  }
+  renderUpTo(totalFrames);
+  return audio;
+}
+
+}  // namespace velmora

@@ -1,0 +1,131 @@
+#include "RecordingOutput.h"
+
+#include <stdexcept>
+
+#include "ShortMessage.h"
+
+namespace velmora {
+
+namespace {
+
+std::size_t Index(MidiOp op) {
+  return static_cast<std::size_t>(op);
+}
+
+}  // namespace
+
+std::vector<RecordedCall> MidiRecord::Calls() const {
+  const std::scoped_lock lock(lock_);
+  return calls_;
+}
+
+std::vector<std::uint32_t> MidiRecord::Messages() const {
+  const std::scoped_lock lock(lock_);
+  std::vector<std::uint32_t> messages;
+  for (const auto& call : calls_) {
+    if (call.op == MidiOp::Send && call.result == 0) {
+      messages.push_back(call.message);
+    }
+  }
+  return messages;
+}
+
+void MidiRecord::Clear() {
+  const std::scoped_lock lock(lock_);
+  calls_.clear();
+}
+
+void MidiRecord::ScriptResult(MidiOp op, MidiCode code) {
+  scripted_.at(Index(op)).store(code);
+}
+
+MidiCode MidiRecord::ScriptedResult(MidiOp op) const {
+  return scripted_.at(Index(op)).load();
+}
+
+bool MidiRecord::WaitFor(const std::function<bool(const std::vector<RecordedCall>&)>& condition,
+                         std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(lock_);
+  return changed_.wait_for(lock, timeout, [&] { return condition(calls_); });
+}
+
+bool MidiRecord::WaitForNoteOns(std::size_t count, std::chrono::milliseconds timeout) const {
+  return WaitFor(
+      [count](const std::vector<RecordedCall>& calls) {
+        std::size_t noteOns = 0;
+        for (const auto& call : calls) {
+          if (call.op == MidiOp::Send && call.result == 0 && IsNoteOn(call.message)) {
+            ++noteOns;
+          }
+        }
+        return noteOns >= count;
+      },
+      timeout);
+}
+
+void MidiRecord::Add(const RecordedCall& call) {
+  {
+    const std::scoped_lock lock(lock_);
+    calls_.push_back(call);
+  }
+  changed_.notify_all();
+}
+
+RecordingOutput::RecordingOutput(std::shared_ptr<MidiRecord> record) : record_(std::move(record)) {
+  if (!record_) {
+    throw std::invalid_argument("RecordingOutput needs a record");
+  }
+}
+
+MidiCode RecordingOutput::Record(MidiOp op, std::uint32_t message, MidiCode result) {
+  record_->Add({op, message, result, std::chrono::steady_clock::now()});
+  return result;
+}
+
+MidiCode RecordingOutput::Open() {
+  if (open_) {
+    return Record(MidiOp::Open, 0, Code(MidiError::AlreadyOpen));
+  }
+  const MidiCode result = record_->ScriptedResult(MidiOp::Open);
+  if (result == 0) {
+    open_ = true;
+  }
+  return Record(MidiOp::Open, 0, result);
+}
+
+MidiCode RecordingOutput::Send(std::uint32_t message) {
+  if (!open_) {
+    return Record(MidiOp::Send, message, Code(MidiError::NotOpen));
+  }
+  return Record(MidiOp::Send, message, record_->ScriptedResult(MidiOp::Send));
+}
+
+MidiCode RecordingOutput::Reset() {
+  if (!open_) {
+    return Record(MidiOp::Reset, 0, Code(MidiError::NotOpen));
+  }
+  return Record(MidiOp::Reset, 0, record_->ScriptedResult(MidiOp::Reset));
+}
+
+MidiCode RecordingOutput::Close() {
+  if (!open_) {
+    return Record(MidiOp::Close, 0, Code(MidiError::NotOpen));
+  }
+  const MidiCode result = record_->ScriptedResult(MidiOp::Close);
+  if (result == 0) {
+    open_ = false;
+  }
+  return Record(MidiOp::Close, 0, result);
+}
+
+std::vector<int> NoteOnKeys(const std::vector<std::uint32_t>& messages) {
+  std::vector<int> keys;
+  for (auto message : messages) {
+    if (IsNoteOn(message)) {
+      keys.push_back(Data1Of(message));
+    }
+  }
+  return keys;
+}
+
+}  // namespace velmora

@@ -1,0 +1,77 @@
+// An output that plays nothing and keeps every call made to it with the moment it came,
+// so that tests and benchmarks can see exactly what the program sent and when.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "MidiOutput.h"
+
+namespace velmora {
+
+enum class MidiOp { Open, Send, Reset, Close };
+
+struct RecordedCall {
+  MidiOp op = MidiOp::Send;
+  std::uint32_t message = 0;  // the packed short message of a send, else 0
+  MidiCode result = 0;        // what the output answered
+  std::chrono::steady_clock::time_point time;
+};
+
+// What a recording output saw. It outlives the output (the MidiSeq owns the output, the test
+// keeps the record), and every member may be used from any thread.
+class MidiRecord {
+ public:
+  std::vector<RecordedCall> Calls() const;
+  // The messages of the sends the output accepted, in order.
+  std::vector<std::uint32_t> Messages() const;
+  void Clear();
+
+  // From now on every call of this kind answers the code (0: behave like a working device).
+  void ScriptResult(MidiOp op, MidiCode code);
+  MidiCode ScriptedResult(MidiOp op) const;
+
+  // Waits until the calls recorded so far satisfy the condition, or the timeout passes.
+  bool WaitFor(const std::function<bool(const std::vector<RecordedCall>&)>& condition,
+               std::chrono::milliseconds timeout) const;
+  // Waits until at least `count` accepted note-ons have been recorded.
+  bool WaitForNoteOns(std::size_t count, std::chrono::milliseconds timeout) const;
+
+  void Add(const RecordedCall& call);
+
+ private:
+  mutable std::mutex lock_;
+  mutable std::condition_variable changed_;
+  std::vector<RecordedCall> calls_;
+  std::array<std::atomic<MidiCode>, 4> scripted_{};
+};
+
+// Behaves like a device: sends, resets and closes are refused with NotOpen while it is closed
+// (and still recorded, so a test sees a send that came too late).
+class RecordingOutput : public MidiOutput {
+ public:
+  explicit RecordingOutput(std::shared_ptr<MidiRecord> record);
+
+  MidiCode Open() override;
+  MidiCode Send(std::uint32_t message) override;
+  MidiCode Reset() override;
+  MidiCode Close() override;
+
+ private:
+  MidiCode Record(MidiOp op, std::uint32_t message, MidiCode result);
+
+  std::shared_ptr<MidiRecord> record_;
+  std::atomic<bool> open_{false};
+};
+
+// The note-on keys among the accepted messages, in order.
+std::vector<int> NoteOnKeys(const std::vector<std::uint32_t>& messages);
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+#include "SndThread.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+TSndThread::TSndThread(MidiSeq& midi, const TMidiPlayer& player, PlaySequence sequence, int pauseMs)
+    : midi_(midi), player_(player), sequence_(std::move(sequence)), pauseMs_(pauseMs) {}
+
+TSndThread::~TSndThread() {
+  RequestStop();
+  Join();
+}
+
+void TSndThread::Start() {
+  // A worker runs its sequence once.
+  if (started_) {
+    return;
+  }
+  started_ = true;
+  thread_ = std::thread([this, stop = stopSource_.get_token()] {
+    Execute(stop);
+    finished_.store(true, std::memory_order_release);
+  });
+}
+
+void TSndThread::RequestStop() {
+  stopSource_.request_stop();
+}
+
+void TSndThread::Join() {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+void TSndThread::Execute(const std::stop_token& stop) {
+  if (!midi_.MidiOpened() || sequence_.empty()) {
+    return;
+  }
+  deadline_ = std::chrono::steady_clock::now();
+  for (const std::uint8_t event : sequence_) {
+    // Looked at only between events: a pause under way is never cut short.
+    if (stop.stop_requested()) {
+      return;
+    }
+    switch (event) {
+      case kPauseEvent:
+        WaitMs(pauseMs_);
+        break;
+      case kResetEvent:
+        midi_.MidiReset();
+        break;
+      default:
+        PlayNote(event);
+        break;
+    }
+  }
+}
+
+void TSndThread::PlayNote(std::uint8_t key) {
+  midi_.MidiNoteOn(player_, key);
+}
+
+void TSndThread::WaitMs(int ms) {
+  const auto now = std::chrono::steady_clock::now();
+  deadline_ = std::max(deadline_ + std::chrono::milliseconds(ms), now);
+  std::this_thread::sleep_until(deadline_);
+}
+
+}  // namespace velmora

@@ -1,0 +1,58 @@
+// The playback worker: plays its own copy of a play sequence through the MIDI output.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <stop_token>
+#include <thread>
+
+#include "MIDIseq.h"
+#include "PlaySequence.h"
+
+namespace velmora {
+
+class TSndThread {
+ public:
+  // Created without starting, so the caller can keep it before it runs.
+  TSndThread(MidiSeq& midi, const TMidiPlayer& player, PlaySequence sequence, int pauseMs);
+  TSndThread(const TSndThread&) = delete;
+  TSndThread& operator=(const TSndThread&) = delete;
+  // Asks the worker to stop and waits for it (one event at most).
+  ~TSndThread();
+
+  void Start();
+  // Asks the worker to stop; it ends after the event it is performing, so a pause always
+  // finishes. Does not wait.
+  void RequestStop();
+  // Waits until the worker has ended (at once when it was never started).
+  void Join();
+  // True once the worker has performed its last event or seen the stop request. It is the
+  // worker's last act, so joining a finished worker returns without waiting for sound.
+  bool Finished() const { return finished_.load(std::memory_order_acquire); }
+
+  int PauseMs() const { return pauseMs_; }
+  const PlaySequence& Sequence() const { return sequence_; }
+
+ private:
+  void Execute(const std::stop_token& stop);
+  void PlayNote(std::uint8_t key);
+  // Waits until one more pause has passed since the worker started, counted from a running
+  // deadline rather than from now, so that the time spent sending does not add up along an
+  // arpeggio. A worker that has fallen behind by a whole pause goes on at once.
+  void WaitMs(int ms);
+
+  MidiSeq& midi_;
+  const TMidiPlayer& player_;
+  const PlaySequence sequence_;
+  const int pauseMs_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::atomic<bool> finished_{false};
+  bool started_ = false;
+  // Its own stop source rather than the thread's, so a stop asked before the start holds.
+  std::stop_source stopSource_;
+  // Last, so that the thread is joined before the members it uses go.
+  std::thread thread_;
+};
+
+}  // namespace velmora

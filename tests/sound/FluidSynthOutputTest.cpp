@@ -1,0 +1,85 @@
+#include "sound/FluidSynthOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "TempDir.h"
+#include "sound/MIDIseq.h"
+#include "sound/ShortMessage.h"
+
+namespace velmora {
+namespace {
+
+bool AnyLineContains(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// Designated initialisers would trip GCC 12's missing-field-initializers warning.
+FluidSynthOutputOptions Options(const std::filesystem::path& soundFont,
+                                std::vector<std::string> drivers = {"pulseaudio", "alsa"}) {
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = {soundFont};
+  options.audioDrivers = std::move(drivers);
+  return options;
+}
+
+// These tests never reach a sound server: the CI machine has none, and a developer's
+// desktop must not play. Opening the real audio is left to velmora-play-demo.
+class FluidSynthOutputTest : public ::testing::Test {
+ protected:
+  // Any readable file passes the search; the driver is tried before the file is loaded.
+  std::filesystem::path FakeSoundFont() {
+    auto path = dir.Path() / "any.sf2";
+    std::ofstream(path) << "RIFF";
+    return path;
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(FluidSynthOutputTest, NoSoundFontFailsWithItsCodeAndSaysWhatToInstall) {
+  FluidSynthOutput output(Options(dir.Path() / "missing.sf2"));
+  EXPECT_EQ(output.Open(), Code(MidiError::NoSoundFont));
+  EXPECT_TRUE(AnyLineContains(output.Diagnostics(), "fluid-soundfont-gm"));
+}
+
+TEST_F(FluidSynthOutputTest, NoAudioDriverFailsWithItsCodeAndRoutesTheLibrarysLog) {
+  FluidSynthOutput output(Options(FakeSoundFont(), {"velmora-no-such-driver"}));
+  EXPECT_EQ(output.Open(), Code(MidiError::NoAudioOutput));
+  const auto lines = output.Diagnostics();
+  EXPECT_TRUE(AnyLineContains(lines, "velmora-no-such-driver"));
+  EXPECT_TRUE(AnyLineContains(lines, "FluidSynth ")) << "FluidSynth's own log was not routed";
+}
+
+TEST_F(FluidSynthOutputTest, NoDriversAtAllFailsWithTheSameCode) {
+  FluidSynthOutput output(Options(FakeSoundFont(), {}));
+  EXPECT_EQ(output.Open(), Code(MidiError::NoAudioOutput));
+}
+
+TEST_F(FluidSynthOutputTest, ClosedOutputRefusesEverything) {
+  FluidSynthOutput output(Options(dir.Path() / "missing.sf2"));
+  EXPECT_EQ(output.Send(PackShortMessage(0x90, 60, 100)), Code(MidiError::NotOpen));
+  EXPECT_EQ(output.Reset(), Code(MidiError::NotOpen));
+  EXPECT_EQ(output.Close(), Code(MidiError::NotOpen));
+}
+
+TEST_F(FluidSynthOutputTest, SequencerGoesOnSilentlyWhenTheOutputCannotOpen) {
+  MidiSeq midi(
+      std::make_unique<FluidSynthOutput>(Options(FakeSoundFont(), {"velmora-no-such-driver"})));
+  TMidiPlayer player;
+  player.CutNotes = false;
+  EXPECT_FALSE(midi.MidiOpen(player));
+  EXPECT_FALSE(midi.MidiOpened());
+  EXPECT_EQ(midi.MidiResult(), Code(MidiError::NoAudioOutput));
+  EXPECT_TRUE(player.CutNotes);
+  EXPECT_FALSE(midi.Diagnostics().empty());
+  // A second attempt is made afresh and fails the same way.
+  EXPECT_FALSE(midi.MidiOpen(player));
+  EXPECT_EQ(midi.MidiResult(), Code(MidiError::NoAudioOutput));
+}
+
+}  // namespace
+}  // namespace velmora
