@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(imagemagick)
+  packages+=(imagemagick desktop-file-utils appstream dpkg-dev)
 fi
 
 missing=()
