@@ -1,0 +1,178 @@
+#include "forms/UnitGrif.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "controls/EditNumQX.h"
+#include "forms/Fonts.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kBorder = 20;
+constexpr int kLeftIndex = 0;   // "Слева", "Сверху"
+constexpr int kRightIndex = 1;  // "Справа", "Снизу"
+
+// A radio group as a framed box of radio buttons placed by hand, index by index.
+QButtonGroup* MakeRadioGroup(QGroupBox* box, const QStringList& items,
+                             const QList<QPoint>& positions) {
+  auto* group = new QButtonGroup(box);
+  group->setExclusive(true);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* radio = new QRadioButton(items[i], box);
+    radio->setObjectName(box->objectName() + QString::number(i));
+    radio->move(positions[i]);
+    radio->adjustSize();
+    group->addButton(radio, i);
+  }
+  return group;
+}
+
+}  // namespace
+
+TFormGrif::TFormGrif(FretboardSettingsTarget& target, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      target_(target),
+      showError_([this](const QString& m) { QMessageBox::warning(this, windowTitle(), m); }) {
+  setObjectName(QStringLiteral("FormGrif"));
+  setWindowTitle(QStringLiteral("Настройка грифа"));
+  setModal(true);
+  const QFont text = MakeFont({FontFace::MsSansSerif, 15});
+  setFont(MakeFont({FontFace::MsSansSerif, 13}));
+
+  auto* client = new QWidget(this);
+  client->move(kBorder, kBorder);
+  client->resize(393, 209);
+
+  Label1 = new QLabel(QStringLiteral("Здесь можно настроить вид грифа по своему вкусу"), client);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFont(MakeFont({FontFace::MsSansSerif, 15, true}));
+  Label1->move(0, 0);
+  AutoSizeLabel(Label1);
+
+  LeftRightBox = new QGroupBox(QStringLiteral("Первый лад"), client);
+  LeftRightBox->setObjectName(QStringLiteral("LeftRightBox"));
+  LeftRightBox->setFont(text);
+  LeftRightBox->setGeometry(0, 32, 233, 49);
+  leftRight_ = MakeRadioGroup(LeftRightBox, {QStringLiteral("Слева"), QStringLiteral("Справа")},
+                              {QPoint(10, 22), QPoint(122, 22)});
+  leftRight_->button(kRightIndex)->setChecked(true);
+
+  UpDownBox = new QGroupBox(QStringLiteral("Первая струна"), client);
+  UpDownBox->setObjectName(QStringLiteral("UpDownBox"));
+  UpDownBox->setFont(text);
+  UpDownBox->setGeometry(265, 32, 128, 73);
+  upDown_ = MakeRadioGroup(UpDownBox, {QStringLiteral("Сверху"), QStringLiteral("Снизу")},
+                           {QPoint(10, 22), QPoint(10, 46)});
+  upDown_->button(kRightIndex)->setChecked(true);
+
+  Label2 = new QLabel(QStringLiteral("Отображать ладов :"), client);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setFont(text);
+  Label2->move(9, 112);
+  AutoSizeLabel(Label2);
+
+  EditCount = new TEditNumQX(client);
+  EditCount->setObjectName(QStringLiteral("EditCount"));
+  EditCount->SetFont(MakeFont({FontFace::MsSansSerif, 13}));
+  EditCount->move(152, 104);
+  EditCount->resize(49, 24);
+  EditCount->SetFilter(TFilter::fltNatural);
+  EditCount->SetStep(1);
+  EditCount->SetKeyWidth(22);
+  EditCount->SetMaxValue(10);
+  EditCount->SetMinValue(3);
+  EditCount->SetValue(3);
+
+  SaveCheckBox = new QCheckBox(QStringLiteral("Сохранить текущие установки"), client);
+  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
+  SaveCheckBox->setFont(text);
+  SaveCheckBox->setGeometry(32, 144, 281, 17);
+
+  OkBtn = new QPushButton(QStringLiteral("Готово"), client);
+  OkBtn->setObjectName(QStringLiteral("OkBtn"));
+  OkBtn->setFont(text);
+  OkBtn->setGeometry(32, 185, 81, 24);
+  OkBtn->setDefault(true);
+  OkBtn->setAutoDefault(true);
+
+  CansBtn = new QPushButton(QStringLiteral("Отмена"), client);
+  CansBtn->setObjectName(QStringLiteral("CansBtn"));
+  CansBtn->setFont(text);
+  CansBtn->setGeometry(169, 185, 80, 24);
+  CansBtn->setAutoDefault(false);
+
+  connect(OkBtn, &QPushButton::clicked, this, &TFormGrif::OkBtnClick);
+  connect(CansBtn, &QPushButton::clicked, this, &TFormGrif::CansBtnClick);
+
+  // The dialog sizes itself to its contents, with its border all round.
+  setFixedSize(client->childrenRect().united(QRect(0, 0, 393, 209)).size() +
+               QSize(2 * kBorder, 2 * kBorder));
+}
+
+void TFormGrif::FormCreate(const FretboardChoices& current) {
+  if (current.firstFretOnLeft) {
+    leftRight_->button(kLeftIndex)->setChecked(true);
+  }
+  if (current.firstStringOnTop) {
+    upDown_->button(kLeftIndex)->setChecked(true);
+  }
+  EditCount->SetValue(current.fretCount);
+}
+
+int TFormGrif::ShowForChange() {
+  SaveCheckBox->setChecked(true);
+  return exec();
+}
+
+void TFormGrif::OkBtnClick() {
+  const int leftRightIndex = leftRight_->checkedId();
+  if (leftRightIndex == kLeftIndex || leftRightIndex == kRightIndex) {
+    target_.SetFirstFretOnLeft(leftRightIndex == kLeftIndex);
+  }
+  const int upDownIndex = upDown_->checkedId();
+  if (upDownIndex == kLeftIndex || upDownIndex == kRightIndex) {
+    target_.SetFirstStringOnTop(upDownIndex == kLeftIndex);
+  }
+
+  // A count that is no number (a lone "+") keeps the dialog open; the two choices
+  // above are already in force and show at the next layout.
+  const auto count = EditCount->Value();
+  if (!count) {
+    ShowError(EditCount->ValueError());
+    return;
+  }
+  target_.SetFretCount(static_cast<int>(std::lround(*count)));
+
+  if (SaveCheckBox->isChecked()) {
+    // A failed save is reported; the choices stay in force until the program ends.
+    const std::string error = target_.SaveFretboardSettings(leftRightIndex);
+    if (!error.empty()) {
+      ShowError(QString::fromStdString(error));
+    }
+  }
+  accept();
+}
+
+void TFormGrif::CansBtnClick() {
+  QDialog::reject();
+}
+
+void TFormGrif::reject() {
+  CansBtnClick();
+}
+
+void TFormGrif::ShowError(const QString& message) {
+  if (showError_) {
+    showError_(message);
+  }
+}
+
+}  // namespace velmora
