@@ -31,7 +31,7 @@ QString Utf8(std::string_view text) {
 
 }  // namespace
 
-TForm1::TForm1(std::unique_ptr<MidiOutput> output, const WindowSettings& settings, QWidget* parent)
+TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWidget* parent)
     : QMainWindow(parent), midi_(std::move(output)), player_(midi_, MidiPlayer), engine_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Velmora"));
@@ -79,7 +79,7 @@ TForm1::~TForm1() {
   engine_.SetObserver(nullptr);
 }
 
-void TForm1::FormCreate(const WindowSettings& settings) {
+void TForm1::FormCreate(const Settings& settings) {
   fretboard_->RegisterCursors();
   // The output is opened while the rows are built: once it is open the other
   // attempts do nothing, while it cannot be opened each row tries again.
@@ -109,14 +109,14 @@ void TForm1::ConnectFretboard() {
   connect(fretboard_, &TFretboard::barreMarkerDoubleClicked, this, &TForm1::BarreMarkerDblClick);
 }
 
-void TForm1::ApplyMenuFromSettings(const WindowSettings& settings) {
+void TForm1::ApplyMenuFromSettings(const Settings& settings) {
   N7->setChecked(engine_.Fretboard().BassOnTonic);
   sound_->SetFromSettings(settings.ArpeggioMode, settings.VoiceProgram);
   B1->setText(Utf8(engine_.B1Caption()));
 }
 
-WindowSettings TForm1::CurrentSettings() const {
-  WindowSettings s;
+Settings TForm1::CurrentSettings() const {
+  Settings s;
   s.FirstStringOnTop = fretboard_->FirstStringOnTop();
   s.FirstFretOnLeft = fretboard_->FirstFretOnLeft();
   s.FretCount = engine_.Fretboard().FretCount;

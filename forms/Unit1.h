@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/ChordEngine.h"
-#include "forms/WindowSettings.h"
+#include "forms/settings/SettingsStore.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 
@@ -33,8 +33,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
  public:
   // `output` is the MIDI output the window plays through (the synthesiser, or a
   // recording one in tests); `settings` are the values loaded at start.
-  TForm1(std::unique_ptr<MidiOutput> output, const WindowSettings& settings,
-         QWidget* parent = nullptr);
+  TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWidget* parent = nullptr);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -44,7 +43,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   [[nodiscard]] ChordPlayer& Player() { return player_; }
   [[nodiscard]] const MidiSeq& Midi() const { return midi_; }
   // The settings as the window holds them now, for storing.
-  [[nodiscard]] WindowSettings CurrentSettings() const;
+  [[nodiscard]] Settings CurrentSettings() const;
 
   // The fretboard dialog's choices; LayoutFretboard shows them.
   void SetFretboardSettings(bool firstStringOnTop, bool firstFretOnLeft, int fretCount);
@@ -93,9 +92,9 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void ConnectSoundMenu();
   void ConnectFretboard();
 
-  void FormCreate(const WindowSettings& settings);
+  void FormCreate(const Settings& settings);
   void FormClose();
-  void ApplyMenuFromSettings(const WindowSettings& settings);
+  void ApplyMenuFromSettings(const Settings& settings);
   // The guitar-type menu and the caption follow the string count.
   void ShowGuitarType();
   void ShowSelection();

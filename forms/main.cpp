@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
-#include "forms/WindowSettings.h"
+#include "forms/settings/SettingsStore.h"
 #include "resources/Resources.h"
 #include "sound/FluidSynthOutput.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(velmora::AppIcon());
 
   // The settings are at their defaults until they are read from the store.
-  const velmora::WindowSettings settings;
+  const velmora::Settings settings;
   // The window's creation lays out the board, computes До major and, with
   // automatic sound on, plays it.
   velmora::TForm1 form(std::make_unique<velmora::FluidSynthOutput>(), settings);

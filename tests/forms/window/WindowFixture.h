@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -16,21 +17,21 @@
 #include "forms/Fretboard.h"
 #include "forms/MyShape.h"
 #include "forms/Unit1.h"
-#include "forms/WindowSettings.h"
+#include "forms/settings/SettingsStore.h"
 #include "sound/RecordingOutput.h"
 
 namespace velmora::testing {
 
 // Automatic sound is off unless a test asks for it, so that only the sound
 // tests start playback workers.
-inline WindowSettings QuietSettings() {
-  WindowSettings s;
+inline Settings QuietSettings() {
+  Settings s;
   s.AutoSound = false;
   return s;
 }
 
 struct Window {
-  explicit Window(const WindowSettings& settings = QuietSettings(), bool outputOpens = true)
+  explicit Window(const Settings& settings = QuietSettings(), bool outputOpens = true)
       : record(std::make_shared<MidiRecord>()) {
     if (!outputOpens) {
       record->ScriptResult(MidiOp::Open, Code(MidiError::NoAudioOutput));

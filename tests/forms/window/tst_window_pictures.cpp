@@ -48,7 +48,7 @@ void WindowPictures::pictures() {
   QFETCH(int, frets);
   QFETCH(Scene, scene);
 
-  velmora::WindowSettings settings = QuietSettings();
+  velmora::Settings settings = QuietSettings();
   settings.StringCount = static_cast<std::uint8_t>(strings);
   settings.FirstFretOnLeft = firstFretLeft;
   settings.FirstStringOnTop = firstStringOnTop;
