@@ -22,6 +22,9 @@
 
 namespace velmora::testing {
 
+// A muted string in a list of frets.
+inline constexpr int X = MutedFret;
+
 // Automatic sound is off unless a test asks for it, so that only the sound
 // tests start playback workers.
 inline Settings QuietSettings() {
@@ -60,9 +63,12 @@ struct Window {
 
   // A click as a person makes it, on the control's centre.
   void Click(const QString& name) const { QTest::mouseClick(Find(name), Qt::LeftButton); }
+  // A double click as the window system delivers it: press, release, press,
+  // double click, release.
   void DoubleClick(const QString& name) const {
     QWidget* w = Find(name);
-    QTest::mouseDClick(w, Qt::LeftButton);
+    const QPoint at = w->mapTo(form.get(), w->rect().center());
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, at);
   }
 
   [[nodiscard]] const ChordEngine& Engine() const { return form->Engine(); }
