@@ -99,7 +99,7 @@ void TForm1::ShowGuitarType() {
   N10Seven->setChecked(seven);
   N9Six->setChecked(!seven);
   // The guitar in use is the menu's default item, shown in bold.
-  QMenu* guitar = qobject_cast<QMenu*>(N9Six->parent());
+  auto* guitar = qobject_cast<QMenu*>(N9Six->parent());
   QAction* current = seven ? N10Seven : N9Six;
   QAction* other = seven ? N9Six : N10Seven;
   QFont bold = current->font();

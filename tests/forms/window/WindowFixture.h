@@ -52,14 +52,14 @@ struct Window {
   Window& operator=(const Window&) = delete;
 
   template <typename T = QWidget>
-  T* Find(const QString& name) const {
+  [[nodiscard]] T* Find(const QString& name) const {
     T* found = form->findChild<T*>(name);
     if (found == nullptr) {
       qFatal("no control named %s", qPrintable(name));
     }
     return found;
   }
-  QAction* Item(const QString& name) const { return Find<QAction>(name); }
+  [[nodiscard]] QAction* Item(const QString& name) const { return Find<QAction>(name); }
 
   // A click as a person makes it, on the control's centre.
   void Click(const QString& name) const { QTest::mouseClick(Find(name), Qt::LeftButton); }
