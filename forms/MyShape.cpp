@@ -26,7 +26,9 @@ void TMyShape::SetPenStyle(Outline outline) {
 void TMyShape::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   QPen pen(penColor_);
-  pen.setWidth(0);  // one device pixel, however the screen is scaled
+  // One pixel of the declared layout, so that on a dense screen a 2-pixel
+  // string stays solid rather than becoming two hairlines.
+  pen.setWidth(1);
   if (outline_ == Outline::Dotted) {
     // Three pixels on, three off: the dotted pen of the platform the program comes from.
     pen.setDashPattern({3.0, 3.0});
