@@ -133,7 +133,9 @@ void TFretboard::CreateRow(int i) {
   AutoSizeLabel(row->Change);
 
   // The mute button follows the string number's width, so it is placed after the caption.
-  row->Off = new TSpeedButton(QStringLiteral("off%1").arg(i), QString(), 50 + i, board_);
+  // A toggle in a group of its own, which may be all up: pressed = muted.
+  row->Off = new TSpeedButton(QStringLiteral("off%1").arg(i), QString(), 0, board_);
+  row->Off->setProperty("GroupIndex", 50 + i);
   row->Off->setGeometry(row->Change->x() + row->Change->width() + kMuteButtonGap, 0,
                         kMuteButtonSide, kMuteButtonSide);
   row->Off->setIcon(MuteButtonIcon());

@@ -75,8 +75,11 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
 }
 
 TForm1::~TForm1() {
-  // The engine must not call back into a window that is going.
+  // The engine must not call back into a window that is going, and no control
+  // may outlive the members its handlers use: the controls go first.
   engine_.SetObserver(nullptr);
+  player_.Shutdown();
+  delete takeCentralWidget();
 }
 
 void TForm1::FormCreate(const Settings& settings) {
