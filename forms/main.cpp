@@ -2,8 +2,9 @@
 #include <QApplication>
 #include <memory>
 
+#include "forms/TerminationSignals.h"
 #include "forms/Unit1.h"
-#include "forms/settings/SettingsStore.h"
+#include "forms/VelmoraApp.h"
 #include "resources/Resources.h"
 #include "sound/FluidSynthOutput.h"
 
@@ -14,11 +15,12 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
   QApplication::setWindowIcon(velmora::AppIcon());
 
-  // The settings are at their defaults until they are read from the store.
-  const velmora::Settings settings;
-  // The window's creation lays out the board, computes До major and, with
-  // automatic sound on, plays it.
-  velmora::TForm1 form(std::make_unique<velmora::FluidSynthOutput>(), settings);
-  form.show();
+  // The settings are loaded, then the main window, the About box and the
+  // fretboard dialog are made in that order. The main window's creation lays out
+  // the board, computes До major and, with automatic sound on, plays it.
+  velmora::VelmoraApp velmora(std::make_unique<velmora::SettingsRegistry>(),
+                              std::make_unique<velmora::FluidSynthOutput>());
+  velmora::CloseOnTerminationSignals([&velmora] { velmora.Form1().close(); });
+  velmora.Form1().show();
   return QApplication::exec();
 }
