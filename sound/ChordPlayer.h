@@ -41,12 +41,12 @@ class ChordPlayer {
   void WaitUntilSilent();
 
   // The sequence built by the last PlayChord that reached the output.
-  const velmora::PlaySequence& PlaySequence() const { return playSequence_; }
+  [[nodiscard]] const velmora::PlaySequence& PlaySequence() const { return playSequence_; }
   // Workers not yet released: the current one and those asked to stop that have not been
   // reaped. Ended workers are released at the next PlayChord or Shutdown.
-  std::size_t WorkerCount() const { return retired_.size() + (soundThread_ ? 1 : 0); }
+  [[nodiscard]] std::size_t WorkerCount() const { return retired_.size() + (soundThread_ ? 1 : 0); }
   // True when no worker is still playing or finishing its last event.
-  bool Silent() const;
+  [[nodiscard]] bool Silent() const;
 
  private:
   void ReapFinished();

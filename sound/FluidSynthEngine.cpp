@@ -79,12 +79,15 @@ MidiCode FluidSynthEngine::Apply(std::uint32_t message) {
   return result == FLUID_FAILED ? Code(MidiError::SynthRefused) : 0;
 }
 
-MidiCode FluidSynthEngine::ReleaseAll() {
+MidiCode FluidSynthEngine::SilenceAll() {
   if (!synth_) {
     return Code(MidiError::SynthFailed);
   }
-  return fluid_synth_all_notes_off(synth_.get(), -1) == FLUID_FAILED ? Code(MidiError::SynthRefused)
-                                                                     : 0;
+  // Cut, not released: the steel voice's release lasts seconds (1.5 dB per 100 ms), and a
+  // reset must stop what sounds at once.
+  return fluid_synth_all_sounds_off(synth_.get(), -1) == FLUID_FAILED
+             ? Code(MidiError::SynthRefused)
+             : 0;
 }
 
 void FluidSynthEngine::Render(std::span<float> left, std::span<float> right) {

@@ -16,8 +16,9 @@ namespace velmora {
 struct SynthSettings {
   // FluidSynth's own default; the low-latency period sizes of the audio output are counted at it.
   double sampleRate = 44100.0;
-  // A six-string chord at velocity 100 peaks near a third of full scale at this gain, so
-  // seven strings, reverb and a chord still ringing under the next one stay clear of clipping.
+  // FluidSynth's default of 0.2 is quiet beside other desktop sound. At 0.5 До major at
+  // velocity 100 peaks near 0.4 of full scale, which leaves room for seven strings, the
+  // reverb and the previous chord still ringing under the next.
   double gain = 0.5;
   bool dynamicSampleLoading = true;
 };
@@ -30,15 +31,15 @@ class FluidSynthEngine {
   FluidSynthEngine& operator=(const FluidSynthEngine&) = delete;
   ~FluidSynthEngine();
 
-  bool Valid() const { return synth_ != nullptr; }
-  fluid_settings_t* Settings() const { return settings_.get(); }
-  fluid_synth_t* Synth() const { return synth_.get(); }
+  [[nodiscard]] bool Valid() const { return synth_ != nullptr; }
+  [[nodiscard]] fluid_settings_t* Settings() const { return settings_.get(); }
+  [[nodiscard]] fluid_synth_t* Synth() const { return synth_.get(); }
 
   MidiCode LoadSoundFont(const std::filesystem::path& path);
   // Note on and off, key and channel pressure, control and program change, pitch bend.
   MidiCode Apply(std::uint32_t message);
-  // Releases every note on every channel, as a MIDI device's reset does.
-  MidiCode ReleaseAll();
+  // Silences every voice on every channel at once, as a MIDI device's reset does.
+  MidiCode SilenceAll();
   // Renders the next frames into the two channels (both spans of the same length).
   void Render(std::span<float> left, std::span<float> right);
 

@@ -105,7 +105,7 @@ MidiCode FluidSynthOutput::Reset() {
   if (!engine_) {
     return Code(MidiError::NotOpen);
   }
-  return engine_->ReleaseAll();
+  return engine_->SilenceAll();
 }
 
 MidiCode FluidSynthOutput::Close() {

@@ -48,10 +48,12 @@ class MidiSeq {
   // Silences every note on every channel.
   void MidiReset();
 
-  bool MidiOpened() const { return midiOpened_.load(); }
+  [[nodiscard]] bool MidiOpened() const { return midiOpened_.load(); }
   // The low 16 bits of the last recorded result; last writer wins between the threads.
-  std::uint16_t MidiResult() const { return midiResult_.load(std::memory_order_relaxed); }
-  std::vector<std::string> Diagnostics() const;
+  [[nodiscard]] std::uint16_t MidiResult() const {
+    return midiResult_.load(std::memory_order_relaxed);
+  }
+  [[nodiscard]] std::vector<std::string> Diagnostics() const;
 
  private:
   // Every send goes through here, under one lock, so that each message reaches the

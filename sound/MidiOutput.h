@@ -48,7 +48,7 @@ class MidiOutput {
 
   // What the output has to say about its health (why an open failed, the synthesiser's
   // own log), for the program to show on request. Thread-safe.
-  virtual std::vector<std::string> Diagnostics() const { return {}; }
+  [[nodiscard]] virtual std::vector<std::string> Diagnostics() const { return {}; }
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "OfflineRender.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "SoundFontLocator.h"
@@ -79,7 +80,7 @@ MidiCode OfflineRenderOutput::Reset() {
     return Code(MidiError::NotOpen);
   }
   events_.push_back({std::chrono::steady_clock::now(), true, 0});
-  return engine_->ReleaseAll();
+  return engine_->SilenceAll();
 }
 
 MidiCode OfflineRenderOutput::Close() {
@@ -147,13 +148,13 @@ RenderedAudio OfflineRenderOutput::Render(std::chrono::milliseconds length) cons
   };
   for (const auto& event : events) {
     const double seconds = std::chrono::duration<double>(event.time - openTime).count();
-    const auto frame = std::max<std::int64_t>(0, static_cast<std::int64_t>(seconds * rate + 0.5));
+    const auto frame = std::max<std::int64_t>(0, std::llround(seconds * rate));
     if (frame >= totalFrames) {
       break;
     }
     renderUpTo(frame);
     if (event.reset) {
-      engine.ReleaseAll();
+      engine.SilenceAll();
     } else {
       engine.Apply(event.message);
     }

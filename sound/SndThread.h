@@ -29,10 +29,10 @@ class TSndThread {
   void Join();
   // True once the worker has performed its last event or seen the stop request. It is the
   // worker's last act, so joining a finished worker returns without waiting for sound.
-  bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  [[nodiscard]] bool Finished() const { return finished_.load(std::memory_order_acquire); }
 
-  int PauseMs() const { return pauseMs_; }
-  const PlaySequence& Sequence() const { return sequence_; }
+  [[nodiscard]] int PauseMs() const { return pauseMs_; }
+  [[nodiscard]] const PlaySequence& Sequence() const { return sequence_; }
 
  private:
   void Execute(const std::stop_token& stop);

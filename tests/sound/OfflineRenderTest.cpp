@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Spectrum.h"
@@ -69,7 +70,7 @@ Spectrum SpectrumAfterOnset(const RenderedAudio& audio) {
   for (std::size_t i = 0; i < length && begin + i < audio.left.size(); ++i) {
     mono[i] = audio.left[begin + i] + audio.right[begin + i];
   }
-  return Spectrum(mono, audio.sampleRate, 1U << 16U);
+  return {mono, audio.sampleRate, 1U << 16U};
 }
 
 class OfflineRenderTest : public ::testing::Test {
@@ -164,6 +165,39 @@ TEST_F(OfflineRenderTest, ArpeggioRendersItsNotesOneAfterAnother) {
   ASSERT_EQ(onsets.size(), 5U);
   EXPECT_TRUE(std::is_sorted(onsets.begin(), onsets.end()));
   EXPECT_LT(onsets.front(), onsets.back());
+}
+
+double RmsDb(const std::vector<float>& samples, std::int64_t from, std::int64_t count) {
+  double sum = 0;
+  for (std::int64_t i = from; i < from + count; ++i) {
+    const double s = samples.at(static_cast<std::size_t>(i));
+    sum += s * s;
+  }
+  return 10.0 * std::log10(sum / static_cast<double>(count) + 1e-30);
+}
+
+TEST_F(OfflineRenderTest, ResetStopsTheSoundingNotesAtOnce) {
+  // The steel voice is the slow one to fade: released rather than cut, its chord would lose
+  // only 2 dB in the tenth of a second after the reset.
+  auto output = std::make_unique<OfflineRenderOutput>();
+  OfflineRenderOutput& render = *output;
+  MidiSeq midi(std::move(output));
+  TMidiPlayer player;
+  {
+    ChordPlayer chords(midi, player);
+    chords.PlayChord(6, kCMajor, false, 25);
+    chords.WaitUntilSilent();
+  }
+  std::this_thread::sleep_for(400ms);
+  midi.MidiReset();
+  const RenderedAudio audio = render.Render(1500ms);
+  const auto reset = std::find_if(audio.events.begin(), audio.events.end(),
+                                  [](const RenderedEvent& e) { return e.reset; });
+  ASSERT_NE(reset, audio.events.end());
+  const std::int64_t tenth = audio.sampleRate / 10;
+  const double before = RmsDb(audio.left, reset->frame - tenth, tenth);
+  const double after = RmsDb(audio.left, reset->frame + tenth / 2, tenth);
+  EXPECT_GE(before - after, 15.0) << "before " << before << " dB, after " << after << " dB";
 }
 
 TEST_F(OfflineRenderTest, WritesAWavFileOfTheRender) {

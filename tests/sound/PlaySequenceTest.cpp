@@ -37,7 +37,7 @@ void PrintTo(const ExampleRow& row, std::ostream* os) {
 
 class WorkedExamples : public ::testing::TestWithParam<ExampleRow> {
  protected:
-  PerString<std::uint8_t> Fingering() const {
+  [[nodiscard]] PerString<std::uint8_t> Fingering() const {
     return Frets(GetParam().stringCount, GetParam().frets);
   }
 };

@@ -14,12 +14,12 @@ class Spectrum {
   Spectrum(std::span<const float> samples, int sampleRate, std::size_t minSize);
 
   // The strongest bin between the two frequencies, in dB (of an arbitrary reference).
-  double PeakDb(double lowHz, double highHz) const;
+  [[nodiscard]] double PeakDb(double lowHz, double highHz) const;
 
   // How far the peak within a quarter-tone of `hz` stands above the stronger of the peaks a
   // semitone above and below it. A sounding note clears its neighbours by far; a note that is
   // not played, or is played a semitone off, does not.
-  double SemitoneMarginDb(double hz) const;
+  [[nodiscard]] double SemitoneMarginDb(double hz) const;
 
  private:
   std::vector<double> magnitude_;

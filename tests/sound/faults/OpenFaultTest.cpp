@@ -1,0 +1,352 @@
+// The synthesiser output on a machine where it cannot open: no SoundFont, a
+// damaged SoundFont, no audio server or device. Open fails with its code and
+// says why, a retry fails the same way, and the chord player then plays
+// nothing: no worker, no send, only the attempts to open. How long an attempt
+// takes is not checked here; CTest's timeout catches a hang.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FaultHelpers.h"
+#include "TempDir.h"
+#include "sound/ChordPlayer.h"
+#include "sound/FluidSynthOutput.h"
+#include "sound/MIDIseq.h"
+#include "sound/ShortMessage.h"
+#include "sound/SoundFontLocator.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ForwardingRecorder;
+using testing::ScopedCurrentDir;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+constexpr std::uint8_t M = MutedFret;
+const PerString<std::uint8_t> kCMajor{0, 0, 1, 0, 2, 3, M, 0};
+
+using Environment = std::vector<std::unique_ptr<ScopedEnv>>;
+
+void Set(Environment& env, const char* name, const std::string& value) {
+  env.push_back(std::make_unique<ScopedEnv>(name, value.c_str()));
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string RandomBytes(std::size_t count, std::uint32_t seed) {
+  std::mt19937 random{seed};
+  std::uniform_int_distribution<int> byte{0, 255};
+  std::string bytes(count, '\0');
+  for (char& c : bytes) {
+    c = static_cast<char>(byte(random));
+  }
+  return bytes;
+}
+
+std::string Le32(std::uint32_t value) {
+  std::string bytes(4, '\0');
+  for (std::size_t i = 0; i < 4; ++i) {
+    bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
+  }
+  return bytes;
+}
+
+std::optional<fs::path> SystemSoundFont() {
+  return FindSoundFont(DefaultSoundFontCandidates());
+}
+
+// The options of an output that finds `soundFont` and tries only `drivers`.
+FluidSynthOutputOptions Options(std::vector<fs::path> soundFonts,
+                                std::vector<std::string> drivers) {
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = std::move(soundFonts);
+  options.audioDrivers = std::move(drivers);
+  return options;
+}
+
+// The audio driver is opened before the SoundFont is loaded, so on a machine
+// without sound a damaged SoundFont is never read. FluidSynth's "file" driver
+// opens anywhere and gets the test to the loading.
+const std::vector<std::string> kFileDriver{"file"};
+const std::vector<std::string> kProgramsDrivers = FluidSynthOutputOptions{}.audioDrivers;
+
+struct OpenFaultCase {
+  const char* name;
+  bool needsSystemSoundFont;
+  // Makes the fault in the scratch folder `dir` and gives the output's options.
+  FluidSynthOutputOptions (*prepare)(const fs::path& dir, Environment& env);
+  MidiError expected;
+};
+
+class OutputThatCannotOpen : public ::testing::TestWithParam<OpenFaultCase> {
+ protected:
+  TempDir dir;
+  // The file driver writes its audio into the current folder.
+  ScopedCurrentDir inScratch{dir.Path()};
+  Environment env;
+};
+
+TEST_P(OutputThatCannotOpen, FailsWithItsCodeAndThePlayerPlaysNothing) {
+  const OpenFaultCase& c = GetParam();
+  if (c.needsSystemSoundFont && !SystemSoundFont()) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  const FluidSynthOutputOptions options = c.prepare(dir.Path(), env);
+  const MidiCode expected = Code(c.expected);
+
+  {
+    FluidSynthOutput output(options);
+    EXPECT_EQ(output.Open(), expected);
+    EXPECT_FALSE(output.Diagnostics().empty()) << "nothing says why the output did not open";
+    EXPECT_EQ(output.Send(PackShortMessage(0x90, 60, 100)), Code(MidiError::NotOpen));
+    EXPECT_EQ(output.Reset(), Code(MidiError::NotOpen));
+    EXPECT_EQ(output.Close(), Code(MidiError::NotOpen));
+    EXPECT_EQ(output.Open(), expected) << "a retry found other state left by the first attempt";
+  }
+
+  auto record = std::make_shared<MidiRecord>();
+  {
+    MidiSeq midi(std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options),
+                                                      record));
+    TMidiPlayer player;
+    ChordPlayer chords(midi, player);
+    int hookCalls = 0;
+    chords.SetOpenedHook([&hookCalls] { ++hookCalls; });
+
+    chords.PlayChord(6, kCMajor, false, 25);
+    chords.PlayChord(6, kCMajor, true, 24);
+
+    EXPECT_FALSE(midi.MidiOpened());
+    EXPECT_EQ(midi.MidiResult(), expected);
+    EXPECT_EQ(chords.WorkerCount(), 0U) << "a worker was started for an output that is not open";
+    EXPECT_TRUE(chords.PlaySequence().empty());
+    EXPECT_EQ(hookCalls, 0);
+  }
+  // After the player and the sequencer are gone as well: nothing but the two
+  // attempts to open, each refused; no close of an output that never opened.
+  const auto calls = record->Calls();
+  ASSERT_EQ(calls.size(), 2U);
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.op, MidiOp::Open);
+    EXPECT_EQ(call.result, expected);
+  }
+}
+
+std::string RowName(const ::testing::TestParamInfo<OpenFaultCase>& row) {
+  return row.param.name;
+}
+
+// --- No SoundFont: the search finds nothing it could load --------------------
+
+const OpenFaultCase kNoSoundFont[] = {
+    {"MissingFile", false,
+     [](const fs::path& dir, Environment&) {
+       return Options({dir / "FluidR3_GM.sf2"}, kProgramsDrivers);
+     },
+     MidiError::NoSoundFont},
+    {"NoCandidateExists", false,
+     [](const fs::path& dir, Environment&) {
+       return Options({dir / "default-GM.sf2", dir / "sf3" / "default-GM.sf3", dir / "none"},
+                      kProgramsDrivers);
+     },
+     MidiError::NoSoundFont},
+    {"DanglingAlternativeLink", false,
+     [](const fs::path& dir, Environment&) {
+       fs::create_symlink(dir / "removed.sf2", dir / "default-GM.sf2");
+       return Options({dir / "default-GM.sf2"}, kProgramsDrivers);
+     },
+     MidiError::NoSoundFont},
+    {"FolderNamedLikeASoundFont", false,
+     [](const fs::path& dir, Environment&) {
+       fs::create_directories(dir / "default-GM.sf2");
+       return Options({dir / "default-GM.sf2"}, kProgramsDrivers);
+     },
+     MidiError::NoSoundFont},
+    // Opening a pipe would wait for a writer for ever.
+    {"PipeNamedLikeASoundFont", false,
+     [](const fs::path& dir, Environment&) {
+       ::mkfifo((dir / "default-GM.sf2").c_str(), 0600);
+       return Options({dir / "default-GM.sf2"}, kProgramsDrivers);
+     },
+     MidiError::NoSoundFont},
+};
+
+INSTANTIATE_TEST_SUITE_P(NoSoundFont, OutputThatCannotOpen, ::testing::ValuesIn(kNoSoundFont),
+                         RowName);
+
+// --- A damaged SoundFont: found, opened, refused by the loader ---------------
+
+FluidSynthOutputOptions DamagedFile(const fs::path& dir, const char* name,
+                                    const std::string& bytes) {
+  WriteBytes(dir / name, bytes);
+  return Options({dir / name}, kFileDriver);
+}
+
+const OpenFaultCase kDamagedSoundFont[] = {
+    {"EmptyFile", false, [](const fs::path& dir, Environment&) { return DamagedFile(dir, "x.sf2", ""); },
+     MidiError::SoundFontFailed},
+    {"RandomBytes", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf2", RandomBytes(4096, 20240714));
+     },
+     MidiError::SoundFontFailed},
+    {"TextFile", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf2", "This is not a SoundFont.\n");
+     },
+     MidiError::SoundFontFailed},
+    {"RiffHeaderOnly", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf2", "RIFF" + Le32(4) + "sfbk");
+     },
+     MidiError::SoundFontFailed},
+    {"RiffOfAnotherKind", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf2",
+                          "RIFF" + Le32(28) + "WAVEfmt " + Le32(16) + std::string(16, '\0'));
+     },
+     MidiError::SoundFontFailed},
+    {"RiffSizeBeyondTheFile", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf2",
+                          "RIFF" + Le32(0x7FFFFFF0U) + "sfbk" + "LIST" + Le32(0x100) + "INFO");
+     },
+     MidiError::SoundFontFailed},
+    {"ChunkLargerThanItsRiff", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf2",
+                          "RIFF" + Le32(64) + "sfbk" + "LIST" + Le32(0xFFFFFFF0U) + "INFO" +
+                              "ifil" + Le32(4) + std::string(4, '\x02') + RandomBytes(40, 1));
+     },
+     MidiError::SoundFontFailed},
+    {"RandomBytesNamedSf3", false,
+     [](const fs::path& dir, Environment&) {
+       return DamagedFile(dir, "x.sf3", RandomBytes(4096, 3));
+     },
+     MidiError::SoundFontFailed},
+    // The first 64 KiB of a real one: the header is right, the rest is gone.
+    {"RealSoundFontCutShort", true,
+     [](const fs::path& dir, Environment&) {
+       std::ifstream in(*SystemSoundFont(), std::ios::binary);
+       std::string head(std::size_t{64} * 1024, '\0');
+       in.read(head.data(), static_cast<std::streamsize>(head.size()));
+       head.resize(static_cast<std::size_t>(in.gcount()));
+       return DamagedFile(dir, "cut.sf2", head);
+     },
+     MidiError::SoundFontFailed},
+};
+
+INSTANTIATE_TEST_SUITE_P(DamagedSoundFont, OutputThatCannotOpen,
+                         ::testing::ValuesIn(kDamagedSoundFont), RowName);
+
+// --- No audio server, no audio device ----------------------------------------
+
+// Any readable file passes the search; the driver fails before it is loaded.
+fs::path AnySoundFont(const fs::path& dir) {
+  WriteBytes(dir / "any.sf2", "RIFF");
+  return dir / "any.sf2";
+}
+
+// An ALSA configuration of its own, so that no sound card of the machine counts.
+void AlsaConfig(const fs::path& dir, Environment& env, const std::string& content) {
+  WriteBytes(dir / "asound.conf", content);
+  Set(env, "ALSA_CONFIG_PATH", (dir / "asound.conf").string());
+}
+
+void NoPulseServer(const fs::path& dir, Environment& env) {
+  Set(env, "PULSE_SERVER", "unix:" + (dir / "no-server").string());
+}
+
+const OpenFaultCase kNoAudioServer[] = {
+    {"PulseServerSocketMissing", false,
+     [](const fs::path& dir, Environment& env) {
+       NoPulseServer(dir, env);
+       return Options({AnySoundFont(dir)}, {"pulseaudio"});
+     },
+     MidiError::NoAudioOutput},
+    {"PulseServerPathIsAPlainFile", false,
+     [](const fs::path& dir, Environment& env) {
+       WriteBytes(dir / "plain", "x");
+       Set(env, "PULSE_SERVER", "unix:" + (dir / "plain").string());
+       return Options({AnySoundFont(dir)}, {"pulseaudio"});
+     },
+     MidiError::NoAudioOutput},
+    {"PulseServerPortClosed", false,
+     [](const fs::path& dir, Environment& env) {
+       Set(env, "PULSE_SERVER", "tcp:127.0.0.1:1");
+       return Options({AnySoundFont(dir)}, {"pulseaudio"});
+     },
+     MidiError::NoAudioOutput},
+    {"AlsaWithoutAnyDevice", false,
+     [](const fs::path& dir, Environment& env) {
+       AlsaConfig(dir, env, "");
+       return Options({AnySoundFont(dir)}, {"alsa"});
+     },
+     MidiError::NoAudioOutput},
+    {"AlsaDefaultIsACardThatDoesNotExist", false,
+     [](const fs::path& dir, Environment& env) {
+       AlsaConfig(dir, env, "pcm.!default { type hw card 99 device 0 }\n");
+       return Options({AnySoundFont(dir)}, {"alsa"});
+     },
+     MidiError::NoAudioOutput},
+    {"ProgramsDriversWithNeitherServerNorDevice", false,
+     [](const fs::path& dir, Environment& env) {
+       NoPulseServer(dir, env);
+       AlsaConfig(dir, env, "");
+       return Options({AnySoundFont(dir)}, kProgramsDrivers);
+     },
+     MidiError::NoAudioOutput},
+    // What the program itself builds, with the SoundFont it would really play.
+    {"ProgramsOptionsWithNeitherServerNorDevice", true,
+     [](const fs::path& dir, Environment& env) {
+       NoPulseServer(dir, env);
+       AlsaConfig(dir, env, "");
+       return FluidSynthOutputOptions{};
+     },
+     MidiError::NoAudioOutput},
+};
+
+INSTANTIATE_TEST_SUITE_P(NoAudioServer, OutputThatCannotOpen, ::testing::ValuesIn(kNoAudioServer),
+                         RowName);
+
+// A server that takes the connection and never answers, as a hung sound server
+// does: libpulse gives up after its own timeout (30 s), so this attempt is slow,
+// but it ends, with the same code. Opened once only, to keep the wait short.
+TEST(HungPulseServer, OpenEndsWithNoAudioOutput) {
+  const TempDir dir;
+  const fs::path socketPath = dir.Path() / "native";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string pathText = socketPath.string();
+  ASSERT_LT(pathText.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, pathText.c_str(), pathText.size() + 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  // Connections wait in the backlog, accepted by the kernel and never answered.
+  ASSERT_EQ(::listen(listener, 8), 0);
+  const ScopedEnv server{"PULSE_SERVER", ("unix:" + pathText).c_str()};
+
+  FluidSynthOutput output(Options({AnySoundFont(dir.Path())}, {"pulseaudio"}));
+  EXPECT_EQ(output.Open(), Code(MidiError::NoAudioOutput));
+  EXPECT_FALSE(output.Diagnostics().empty());
+  ::close(listener);
+}
+
+}  // namespace
+}  // namespace velmora
