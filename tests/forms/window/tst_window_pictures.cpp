@@ -20,7 +20,7 @@ class WindowPictures : public QObject {
 
 namespace {
 
-enum class Scene { Start, Barre, RepeatAndBass, Missing };
+enum class Scene { Start, Barre, RepeatAndBass, Missing, Screenshot };
 
 }  // namespace
 Q_DECLARE_METATYPE(Scene)
@@ -39,6 +39,9 @@ void WindowPictures::pictures_data() {
   QTest::newRow("six-right-red-repeat-blue-bass")
       << 6 << false << false << 5 << Scene::RepeatAndBass;
   QTest::newRow("six-left-missing-notes") << 6 << true << false << 3 << Scene::Missing;
+  // The README's picture (scripts/update-screenshot.sh copies it to docs/): the
+  // settings of a first run, with Ля minor seventh chosen.
+  QTest::newRow("screenshot") << 6 << false << false << 5 << Scene::Screenshot;
 }
 
 void WindowPictures::pictures() {
@@ -48,7 +51,7 @@ void WindowPictures::pictures() {
   QFETCH(int, frets);
   QFETCH(Scene, scene);
 
-  velmora::Settings settings = QuietSettings();
+  velmora::Settings settings = scene == Scene::Screenshot ? velmora::Settings{} : QuietSettings();
   settings.StringCount = static_cast<std::uint8_t>(strings);
   settings.FirstFretOnLeft = firstFretLeft;
   settings.FirstStringOnTop = firstStringOnTop;
@@ -70,6 +73,11 @@ void WindowPictures::pictures() {
       break;
     case Scene::Missing:
       w.Click(QStringLiteral("But7"));
+      break;
+    case Scene::Screenshot:
+      w.Click(QStringLiteral("ButLa"));
+      w.Click(QStringLiteral("ButMin"));
+      w.Click(QStringLiteral("ButSept"));
       break;
   }
   QTest::qWait(50);
