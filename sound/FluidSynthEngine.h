@@ -17,8 +17,8 @@ struct SynthSettings {
   // FluidSynth's own default; the low-latency period sizes of the audio output are counted at it.
   double sampleRate = 44100.0;
   // FluidSynth's default of 0.2 is quiet beside other desktop sound. At 0.5 До major at
-  // velocity 100 peaks near 0.4 of full scale, which leaves room for seven strings, the
-  // reverb and the previous chord still ringing under the next.
+  // velocity 100 peaks near 0.4 of full scale, and two seven-string chords struck 60 ms
+  // apart near 0.6, so the loudest the program plays stays clear of clipping.
   double gain = 0.5;
   bool dynamicSampleLoading = true;
 };

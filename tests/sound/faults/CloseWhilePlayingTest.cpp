@@ -57,6 +57,11 @@ struct CloseCase {
   Teardown teardown;
 };
 
+// CTest shows the row by its name.
+void PrintTo(const CloseCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
 void ArpeggioToTheFirstNote(WindowSound& sound, const MidiRecord& record) {
   sound.player.PlayChord(7, kOpenSeven, true, 25);
   ASSERT_TRUE(record.WaitForNoteOns(1, kPatience));

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ struct OpenFaultCase {
   FluidSynthOutputOptions (*prepare)(const fs::path& dir, Environment& env);
   MidiError expected;
 };
+
+// CTest shows the row by its name.
+void PrintTo(const OpenFaultCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class OutputThatCannotOpen : public ::testing::TestWithParam<OpenFaultCase> {
  protected:
