@@ -94,8 +94,8 @@ TEST_P(CloseWhilePlaying, CloseIsTheLastCallTheOutputSees) {
     }
     FluidSynthOutputOptions options;
     options.audioDrivers = {"file"};
-    output = std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options),
-                                                  record);
+    output =
+        std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record);
   } else {
     output = std::make_unique<RecordingOutput>(record);
   }
@@ -114,8 +114,9 @@ TEST_P(CloseWhilePlaying, CloseIsTheLastCallTheOutputSees) {
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().op, MidiOp::Open);
   EXPECT_EQ(calls.front().result, 0U) << "the output did not open";
-  const auto close = std::find_if(calls.begin(), calls.end(),
-                                  [](const RecordedCall& call) { return call.op == MidiOp::Close; });
+  const auto close = std::find_if(calls.begin(), calls.end(), [](const RecordedCall& call) {
+    return call.op == MidiOp::Close;
+  });
   ASSERT_NE(close, calls.end()) << "the output was never closed";
   EXPECT_EQ(close->result, 0U);
   EXPECT_EQ(std::next(close), calls.end()) << "a call reached the output after its close";

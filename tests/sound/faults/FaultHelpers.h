@@ -32,7 +32,9 @@ class ForwardingRecorder : public MidiOutput {
   }
   MidiCode Reset() override { return Keep(MidiOp::Reset, 0, inner_->Reset()); }
   MidiCode Close() override { return Keep(MidiOp::Close, 0, inner_->Close()); }
-  std::vector<std::string> Diagnostics() const override { return inner_->Diagnostics(); }
+  [[nodiscard]] std::vector<std::string> Diagnostics() const override {
+    return inner_->Diagnostics();
+  }
 
  private:
   MidiCode Keep(MidiOp op, std::uint32_t message, MidiCode result) {

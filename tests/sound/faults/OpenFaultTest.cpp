@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,8 +127,8 @@ TEST_P(OutputThatCannotOpen, FailsWithItsCodeAndThePlayerPlaysNothing) {
 
   auto record = std::make_shared<MidiRecord>();
   {
-    MidiSeq midi(std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options),
-                                                      record));
+    MidiSeq midi(
+        std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record));
     TMidiPlayer player;
     ChordPlayer chords(midi, player);
     int hookCalls = 0;
@@ -204,7 +204,8 @@ FluidSynthOutputOptions DamagedFile(const fs::path& dir, const char* name,
 }
 
 const OpenFaultCase kDamagedSoundFont[] = {
-    {"EmptyFile", false, [](const fs::path& dir, Environment&) { return DamagedFile(dir, "x.sf2", ""); },
+    {"EmptyFile", false,
+     [](const fs::path& dir, Environment&) { return DamagedFile(dir, "x.sf2", ""); },
      MidiError::SoundFontFailed},
     {"RandomBytes", false,
      [](const fs::path& dir, Environment&) {

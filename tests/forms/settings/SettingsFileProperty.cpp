@@ -1,0 +1,87 @@
+#include "SettingsFileProperty.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "forms/settings/ConfigLocation.h"
+#include "forms/settings/KeyFile.h"
+#include "forms/settings/SettingsStore.h"
+
+namespace velmora::testing {
+namespace {
+
+bool WriteWhole(const std::filesystem::path& path, std::string_view content) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  return static_cast<bool>(out.flush());
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string CheckRoundTrip(std::string_view content) {
+  const std::vector<KeyValue> values = ParseKeyFile(content);
+  const std::vector<KeyValue> again = ParseKeyFile(FormatKeyFile(kSettingsKeyPath, values));
+  if (again != values) {
+    return "writing the values read and reading them again gives other values (" +
+           std::to_string(values.size()) + " read, " + std::to_string(again.size()) + " read back)";
+  }
+  return {};
+}
+
+std::string CheckRange(const Settings& s) {
+  if (s.FretCount < kMinFretCount || s.FretCount > kMaxFret) {
+    return "FretCount " + std::to_string(s.FretCount) + " is outside 3..10";
+  }
+  if (s.StringCount != 6 && s.StringCount != 7) {
+    return "StringCount " + std::to_string(s.StringCount) + " is neither 6 nor 7";
+  }
+  if (s.SiLetter != SiLetter::H && s.SiLetter != SiLetter::B) {
+    return "SiLetter is neither H nor B";
+  }
+  return {};
+}
+
+std::string CheckLoad(std::string_view content, const std::filesystem::path& configRoot) {
+  const std::filesystem::path file = KeyFilePath(configRoot, kSettingsKeyPath);
+  if (!WriteWhole(file, content)) {
+    return "the scratch file " + file.string() + " could not be written";
+  }
+  SettingsRegistry registry{configRoot};
+  // From the defaults, as at start, and from settings that are all out of range,
+  // since the checks must also mend what was there before anything was read.
+  Settings fromDefaults;
+  LoadSettings(registry, fromDefaults);
+  if (auto failure = CheckRange(fromDefaults); !failure.empty()) {
+    return "loaded from the defaults: " + failure;
+  }
+  Settings fromWrong{.FretCount = 0, .StringCount = 0, .VoiceProgram = 255};
+  LoadSettings(registry, fromWrong);
+  if (auto failure = CheckRange(fromWrong); !failure.empty()) {
+    return "loaded over settings out of range: " + failure;
+  }
+  if (registry.KeyIsOpen()) {
+    return "loading left the key open";
+  }
+  if (ReadWhole(file) != content) {
+    return "loading changed the file";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CheckSettingsFileProperty(std::string_view content,
+                                      const std::filesystem::path& configRoot) {
+  if (auto failure = CheckRoundTrip(content); !failure.empty()) {
+    return failure;
+  }
+  return CheckLoad(content, configRoot);
+}
+
+}  // namespace velmora::testing
