@@ -11,7 +11,9 @@ using testing::X;
 
 std::vector<bool> Enabled(const ChordEngine& engine) {
   const auto& e = engine.Mutes().enabled;
-  return std::vector<bool>(e.begin() + 1, e.begin() + engine.Fretboard().StringCount + 1);
+  // Braces here would make a list of two bools out of the two iterators.
+  return std::vector<bool>(  // NOLINT(modernize-return-braced-init-list)
+      e.begin() + 1, e.begin() + engine.Fretboard().StringCount + 1);
 }
 
 TEST(StrunClick, MovesToTheNextWantedFretAndWrapsAround) {
