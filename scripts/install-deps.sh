@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev)
+  packages+=(imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
 fi
 
 missing=()
