@@ -56,9 +56,11 @@ echo "fuzz: $seconds s on $(find "$corpus" -type f | wc -l) corpus files"
   -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 \
   "$scratch/found" "$corpus" || report_crash
 
-# Keep, of what was found, only the inputs that add coverage over the corpus.
+# Keep, of what was found, only the inputs that reach code the corpus does not;
+# without -use_counters=0 every new hit count would count, and the kept corpus
+# would grow by hundreds of near copies each run.
 cp "$corpus"/* "$scratch/merged/"
-"$fuzzer" -merge=1 -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+"$fuzzer" -merge=1 -use_counters=0 -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$scratch/artifacts/" "$scratch/merged" "$scratch/found" 2>"$scratch/merge.log" ||
   { cat "$scratch/merge.log" >&2; report_crash; }
 mkdir -p "$scratch/new"
@@ -70,8 +72,8 @@ for file in "$scratch/merged"/*; do
   fi
 done
 if ((new > 0)); then
-  echo "fuzz: passed; $new new inputs add coverage, in $scratch/new"
+  echo "fuzz: passed; $new new inputs reach code the corpus does not, in $scratch/new"
   echo "fuzz: to keep them as regression cases: cp $scratch/new/* $corpus/"
 else
-  echo "fuzz: passed; nothing found that adds coverage over the corpus"
+  echo "fuzz: passed; nothing found that reaches code the corpus does not"
 fi

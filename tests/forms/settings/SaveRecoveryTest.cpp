@@ -106,51 +106,50 @@ std::string RunCase(const RecoveryCase& c, const TempConfig& config) {
 // Root passes every permission check, so the cases that need them run in a
 // child that has become "nobody" and owns the scratch folder.
 constexpr uid_t kNobody = 65534;
+// The child's status when it cannot become nobody (a container without the
+// capability): the case cannot be tried here, which is not a failure.
+constexpr int kCannotDropPrivileges = 77;
 
-void GiveTo(const fs::path& root, uid_t user) {
-  ::chown(root.c_str(), user, user);
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    ::lchown(it->path().c_str(), user, user);
-  }
-}
+struct ChildOutcome {
+  bool ran = false;
+  std::string failures;
+};
 
-std::string RunAsNobody(const RecoveryCase& c, const TempConfig& config) {
+ChildOutcome RunAsNobody(const RecoveryCase& c, const TempConfig& config) {
   std::array<int, 2> pipe{};
   if (::pipe(pipe.data()) != 0) {
-    return "no pipe: " + ErrnoText(errno);
+    return {true, "no pipe: " + ErrnoText(errno)};
   }
   const pid_t child = ::fork();
   if (child < 0) {
-    return "no fork: " + ErrnoText(errno);
+    return {true, "no fork: " + ErrnoText(errno)};
   }
   if (child == 0) {
     ::close(pipe[0]);
-    GiveTo(config.Root(), kNobody);
-    std::string failures;
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      failures = "could not become nobody: " + ErrnoText(errno);
-    } else {
-      failures = RunCase(c, config);
+    if (::chown(config.Root().c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 ||
+        ::setuid(kNobody) != 0) {
+      ::_exit(kCannotDropPrivileges);
     }
+    const std::string failures = RunCase(c, config);
     const auto written = ::write(pipe[1], failures.data(), failures.size());
     ::_exit(written == static_cast<ssize_t>(failures.size()) ? 0 : 1);
   }
   ::close(pipe[1]);
-  std::string failures;
+  ChildOutcome outcome{true, {}};
   std::array<char, 512> buffer{};
   ssize_t got = 0;
   while ((got = ::read(pipe[0], buffer.data(), buffer.size())) > 0) {
-    failures.append(buffer.data(), static_cast<std::size_t>(got));
+    outcome.failures.append(buffer.data(), static_cast<std::size_t>(got));
   }
   ::close(pipe[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    failures += "the child running as nobody did not end normally\n";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropPrivileges) {
+    outcome.ran = false;
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    outcome.failures += "the child running as nobody did not end normally\n";
   }
-  return failures;
+  return outcome;
 }
 
 class SaveRecovery : public ::testing::TestWithParam<RecoveryCase> {};
@@ -158,9 +157,16 @@ class SaveRecovery : public ::testing::TestWithParam<RecoveryCase> {};
 TEST_P(SaveRecovery, SaysWhyKeepsTheSettingsAndSavesOnceTheCauseIsGone) {
   const RecoveryCase& c = GetParam();
   const TempConfig config;
-  const bool asNobody = c.needsNonRoot && ::geteuid() == 0;
-  const std::string failures = asNobody ? RunAsNobody(c, config) : RunCase(c, config);
-  EXPECT_TRUE(failures.empty()) << (asNobody ? "as nobody:\n" : "") << failures;
+  if (c.needsNonRoot && ::geteuid() == 0) {
+    const ChildOutcome outcome = RunAsNobody(c, config);
+    if (!outcome.ran) {
+      GTEST_SKIP() << "permissions do not stop root, and it cannot become nobody here";
+    }
+    EXPECT_TRUE(outcome.failures.empty()) << "as nobody:\n" << outcome.failures;
+    return;
+  }
+  const std::string failures = RunCase(c, config);
+  EXPECT_TRUE(failures.empty()) << failures;
 }
 
 fs::path KeyFolder(const TempConfig& config) {
