@@ -22,7 +22,7 @@ fi
 build="${VELMORA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 corpus="$root/tests/forms/settings/fuzz-corpus"
 # Must match the limit FuzzCorpusTest.cpp holds every corpus file to.
-max_len=8192
+max_len=8000
 
 if [[ -f "$build/CMakeCache.txt" ]] &&
   ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build/CMakeCache.txt"; then

@@ -31,8 +31,8 @@ using testing::TempConfig;
 using testing::WriteFile;
 
 const std::filesystem::path kCorpus{VELMORA_FUZZ_CORPUS_DIR};
-// libFuzzer reads the corpus with -max_len of this size (scripts/fuzz.sh).
-constexpr std::uintmax_t kMaxCorpusFileBytes = 8192;
+// libFuzzer's -max_len in scripts/fuzz.sh: no input it makes is longer.
+constexpr std::uintmax_t kMaxCorpusFileBytes = 8000;
 constexpr std::size_t kMaxCorpusFiles = 200;
 
 // --- How the named corpus files are made ------------------------------------
@@ -346,7 +346,7 @@ TEST_P(NamedCorpusFile, IsWhatTheProgramWritesOrItsDamagedCopy) {
   ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path << " is missing";
   EXPECT_EQ(ReadFile(path), made)
       << path << " is not what the program writes now; rerun with VELMORA_REFRESH_FUZZ_CORPUS=1";
-  EXPECT_LT(made.size(), kMaxCorpusFileBytes);
+  EXPECT_LE(made.size(), kMaxCorpusFileBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, NamedCorpusFile, ::testing::ValuesIn(kNamedCorpus),
@@ -375,7 +375,7 @@ TEST(FuzzCorpus, IsSmallAndHoldsTheNamedFiles) {
   EXPECT_GE(files.size(), std::size(kNamedCorpus));
   EXPECT_LT(files.size(), kMaxCorpusFiles) << "minimise the corpus with libFuzzer's -merge=1";
   for (const auto& file : files) {
-    EXPECT_LT(std::filesystem::file_size(file), kMaxCorpusFileBytes) << file;
+    EXPECT_LE(std::filesystem::file_size(file), kMaxCorpusFileBytes) << file;
   }
 }
 
