@@ -142,6 +142,18 @@ AboutSteps ActionGenerator::RandomAbout() {
   return a;
 }
 
+std::vector<UserAction> ActionGenerator::Ending() {
+  const double r = Uniform();
+  if (r < 0.5) {
+    // An arpeggio pauses between its strings, so it is still playing at the close.
+    return {Act(ActionKind::MenuItem, "N15Pereb"), Act(ActionKind::Click, "SoundBtn")};
+  }
+  if (r < 0.75) {
+    return {Act(ActionKind::Click, "SoundBtn")};
+  }
+  return {};
+}
+
 UserAction ActionGenerator::Next(const Session& session) {
   const TForm1& form = session.Form();
   const FretboardState& board = form.Engine().Fretboard();
@@ -168,7 +180,7 @@ UserAction ActionGenerator::Next(const Session& session) {
       {Reach::AutoSound, autoSound ? 8.0 : 0.4},
       {Reach::SoundButton, 0.5},
       {Reach::Pause, 3},
-      {Reach::Dialog, 0.6},
+      {Reach::Dialog, 1.5},
       {Reach::About, 0.3},
   }};
   double total = 0;

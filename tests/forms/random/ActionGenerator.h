@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "UserAction.h"
 #include "forms/settings/SettingsStore.h"
@@ -22,6 +23,9 @@ class ActionGenerator {
   [[nodiscard]] Settings StartSettings();
   // The next action, among those a person could take in the window as it is now.
   [[nodiscard]] UserAction Next(const Session& session);
+  // The last steps before the window is closed: often a chord set sounding, so
+  // that the close meets a playback under way.
+  [[nodiscard]] std::vector<UserAction> Ending();
 
  private:
   [[nodiscard]] std::uint64_t Below(std::uint64_t n) { return rng_() % n; }

@@ -6,6 +6,13 @@
 
 namespace velmora::random_use {
 
+namespace {
+
+// Up to this length every pair of actions is tried too.
+constexpr std::size_t kPairwiseLimit = 40;
+
+}  // namespace
+
 Outcome Replay(const Settings& start, const std::vector<UserAction>& actions) {
   Outcome outcome;
   Session session(start);
@@ -79,6 +86,26 @@ ShrinkResult Shrink(const Settings& start, const std::vector<UserAction>& action
       }
       parts = std::min(size, parts * 2);
     }
+  }
+  // Steps that cancel each other (a switch flipped twice) go only in pairs.
+  if (result.minimal && current.size() <= kPairwiseLimit) {
+    bool reduced = true;
+    while (reduced && Clock::now() < deadline) {
+      reduced = false;
+      const std::vector<UserAction> base = current;
+      for (std::size_t i = 0; i < base.size() && !reduced && Clock::now() < deadline; ++i) {
+        for (std::size_t j = i + 1; j < base.size() && !reduced && Clock::now() < deadline; ++j) {
+          std::vector<UserAction> candidate;
+          for (std::size_t k = 0; k < base.size(); ++k) {
+            if (k != i && k != j) {
+              candidate.push_back(base[k]);
+            }
+          }
+          reduced = fails(candidate);
+        }
+      }
+    }
+    result.minimal = !reduced && Clock::now() < deadline;
   }
   if (current.empty()) {
     result.minimal = true;

@@ -27,7 +27,8 @@ struct ShrinkResult {
   std::vector<UserAction> actions;
   Failure failure;          // as the shortest sequence shows it
   bool reproduced = false;  // the full sequence failed again on a fresh window
-  bool minimal = false;     // no single action can be left out; false when time ran out
+  // No single action, nor (in a short list) any two, can be left out; false when time ran out.
+  bool minimal = false;
   int replays = 0;
 };
 

@@ -98,12 +98,14 @@ std::string Report(std::uint64_t seed, std::uint64_t length, const velmora::Sett
     text += "Shortest failing sequence found: " + std::to_string(shrunk.actions.size()) + " of " +
             std::to_string(done.size()) + " actions, after " + std::to_string(shrunk.replays) +
             " replays" +
-            (shrunk.minimal ? "; no single action can be left out"
+            (shrunk.minimal ? "; no action can be left out"
                             : "; time ran out, it may be shorter still") +
             ".\n";
     text += "It fails with: " + shrunk.failure.check + ": " + shrunk.failure.detail + "\n";
   }
-  text += DescribeAll(shrunk.reproduced ? shrunk.actions : done);
+  const std::vector<UserAction>& shown = shrunk.reproduced ? shrunk.actions : done;
+  text += shown.empty() ? "  (none: starting the program and closing its window is enough)\n"
+                        : DescribeAll(shown);
   text += "Again: VELMORA_RANDOM_SEED=" + std::to_string(seed) +
           " VELMORA_RANDOM_ACTIONS=" + std::to_string(length) +
           " VELMORA_RANDOM_LENGTH=" + std::to_string(length) + " tst_random_use\n";
@@ -166,6 +168,12 @@ void RandomUse::sequences() {
     while (!failure && done.size() < length) {
       done.push_back(generator.Next(session));
       failure = session.Perform(done.back());
+    }
+    for (const UserAction& last : generator.Ending()) {
+      if (!failure) {
+        done.push_back(last);
+        failure = session.Perform(last);
+      }
     }
     if (!failure) {
       failure = session.Finish();
