@@ -36,7 +36,7 @@ std::optional<Failure> Fail(std::string check, std::string detail) {
 }
 
 std::filesystem::path RootOf(const QTemporaryDir& dir) {
-  return std::filesystem::path(dir.path().toStdString());
+  return {dir.path().toStdString()};
 }
 
 int TagOf(const QObject* object) {

@@ -56,6 +56,10 @@ class Session {
   // Enabled menu item in an enabled menu.
   [[nodiscard]] bool Reachable(const QAction* item) const;
 
+  // What reached the output so far, for the run's summary.
+  [[nodiscard]] std::size_t Playbacks() const { return midi_.ProgramChangesSeen(); }
+  [[nodiscard]] std::size_t NoteOns() const { return midi_.NoteOnsSeen(); }
+
  private:
   std::optional<Failure> Click(const std::string& name);
   std::optional<Failure> DoubleClick(const std::string& name);

@@ -6,6 +6,8 @@
 // first seed), VELMORA_RANDOM_LENGTH (actions per seed), VELMORA_RANDOM_SHRINK_SECONDS
 // (how long to look for a shorter failing sequence).
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,22 +23,6 @@
 using namespace velmora::random_use;
 
 namespace {
-
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kThreadSanitizer = true;
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-
-// Under ThreadSanitizer every step runs several times slower; this share of the
-// actions keeps that run within its time.
-constexpr std::uint64_t kThreadSanitizerShare = 4;
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -61,9 +47,6 @@ struct RunPlan {
 RunPlan Plan() {
   RunPlan plan;
   plan.actions = FromEnvironment("VELMORA_RANDOM_ACTIONS", 10000);
-  if (kThreadSanitizer) {
-    plan.actions /= kThreadSanitizerShare;
-  }
   plan.firstSeed = FromEnvironment("VELMORA_RANDOM_SEED", 1);
   plan.length = std::max<std::uint64_t>(FromEnvironment("VELMORA_RANDOM_LENGTH", 2500), 1);
   plan.shrinkBudget = std::chrono::seconds(FromEnvironment("VELMORA_RANDOM_SHRINK_SECONDS", 120));
@@ -125,7 +108,10 @@ class RandomUse : public QObject {
 
  private:
   RunPlan plan_;
-  std::uint64_t performed_ = 0;
+  // Actions by ActionKind.
+  std::array<std::uint64_t, 6> kinds_{};
+  std::uint64_t playbacks_ = 0;
+  std::uint64_t noteOns_ = 0;
   std::chrono::steady_clock::time_point began_;
 };
 
@@ -133,11 +119,10 @@ void RandomUse::initTestCase() {
   previousHandler = qInstallMessageHandler(QuietRefusedClicks);
   plan_ = Plan();
   began_ = std::chrono::steady_clock::now();
-  qInfo("%llu actions from seed %llu on, %llu a seed%s",
+  qInfo("%llu actions from seed %llu on, %llu a seed",
         static_cast<unsigned long long>(plan_.actions),
         static_cast<unsigned long long>(plan_.firstSeed),
-        static_cast<unsigned long long>(plan_.length),
-        kThreadSanitizer ? " (a quarter of the count under ThreadSanitizer)" : "");
+        static_cast<unsigned long long>(plan_.length));
 }
 
 void RandomUse::sequences_data() {
@@ -178,8 +163,13 @@ void RandomUse::sequences() {
     if (!failure) {
       failure = session.Finish();
     }
+    // Less the sixteen program changes of the output's opening.
+    playbacks_ += session.Playbacks() - 16;
+    noteOns_ += session.NoteOns();
   }
-  performed_ += done.size();
+  for (const UserAction& action : done) {
+    ++kinds_[static_cast<std::size_t>(action.kind)];
+  }
   if (!failure) {
     return;
   }
@@ -191,8 +181,20 @@ void RandomUse::sequences() {
 
 void RandomUse::cleanupTestCase() {
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_);
-  qInfo("%llu actions performed in %.1f s", static_cast<unsigned long long>(performed_),
-        seconds.count());
+  std::uint64_t all = 0;
+  for (std::uint64_t n : kinds_) {
+    all += n;
+  }
+  const auto of = [&](ActionKind kind) {
+    return static_cast<unsigned long long>(kinds_[static_cast<std::size_t>(kind)]);
+  };
+  qInfo(
+      "%llu actions in %.1f s: %llu clicks, %llu double clicks, %llu menu items, "
+      "%llu fretboard dialogs, %llu About boxes, %llu pauses; %llu playbacks, %llu note-ons",
+      static_cast<unsigned long long>(all), seconds.count(), of(ActionKind::Click),
+      of(ActionKind::DoubleClick), of(ActionKind::MenuItem), of(ActionKind::FretboardDialog),
+      of(ActionKind::AboutBox), of(ActionKind::Pause), static_cast<unsigned long long>(playbacks_),
+      static_cast<unsigned long long>(noteOns_));
 }
 
 QTEST_MAIN(RandomUse)
