@@ -25,6 +25,7 @@
 #include "forms/UnitGrif.h"
 #include "forms/VelmoraApp.h"
 #include "forms/settings/SettingsRegistry.h"
+#include "sound/PlaySequence.h"
 #include "sound/RecordingOutput.h"
 
 namespace velmora::random_use {
@@ -162,6 +163,11 @@ std::optional<Failure> Session::Start() {
   if (!QTest::qWaitForWindowExposed(&form)) {
     return Fail("start", "the main window was never shown");
   }
+  // The sixteen program changes of the output's opening start no playback.
+  if (auto f = midi_.CheckNew(*record_)) {
+    return f;
+  }
+  playbacksSeen_ = midi_.ProgramChangesSeen();
   if (!(app_->LoadedSettings() == start_) || !(form.CurrentSettings() == start_)) {
     return Fail("start", "the window does not hold the stored settings: " +
                              DescribeSettings(form.CurrentSettings()));
@@ -222,10 +228,51 @@ std::optional<Failure> Session::CheckAll() {
   if (auto f = midi_.CheckNew(*record_)) {
     return f;
   }
+  if (midi_.ProgramChangesSeen() != playbacksSeen_) {
+    playbacksSeen_ = midi_.ProgramChangesSeen();
+    if (auto f = CheckPlayedFingering()) {
+      return f;
+    }
+  }
   if (!messages_.empty()) {
     return Fail("message", "the program said: " + ToStd(messages_.front()));
   }
   return CheckWindow(*controls_);
+}
+
+std::optional<Failure> Session::CheckPlayedFingering() {
+  // Standard E tuning and open G, lowest string last, as MIDI keys of the open strings.
+  static constexpr PerString<int> kSixOpen = {0, 64, 59, 55, 50, 45, 40, 0};
+  static constexpr PerString<int> kSevenOpen = {0, 62, 59, 55, 50, 47, 43, 38};
+  const FretboardState& board = Form().Engine().Fretboard();
+  const bool seven = board.StringCount == 7;
+  std::vector<int> expected;
+  for (int s = board.StringCount; s >= 1; --s) {
+    if (!board.IsMuted(s)) {
+      expected.push_back((seven ? kSevenOpen : kSixOpen)[s] + board.StringFret[s]);
+    }
+  }
+  std::vector<int> played;
+  for (const std::uint8_t event : app_->Form1().Player().PlaySequence()) {
+    if (event == kResetEvent) {
+      return Fail("played fingering", "the play sequence resets the output");
+    }
+    if (event != kPauseEvent) {
+      played.push_back(event);
+    }
+  }
+  if (played != expected) {
+    std::string keys;
+    for (const int k : played) {
+      keys += " " + std::to_string(k);
+    }
+    keys += " instead of";
+    for (const int k : expected) {
+      keys += " " + std::to_string(k);
+    }
+    return Fail("played fingering", "the last playback plays keys" + keys);
+  }
+  return std::nullopt;
 }
 
 std::optional<Failure> Session::Unchanged(const Observed& before, const std::string& what) {

@@ -71,6 +71,8 @@ class Session {
   std::optional<Failure> InsideAboutBox(const AboutSteps& steps);
   std::optional<Failure> Unchanged(const Observed& before, const std::string& what);
   std::optional<Failure> CheckAll();
+  // The last playback plays the fingering shown: every sounding string, lowest first.
+  std::optional<Failure> CheckPlayedFingering();
   std::optional<Failure> CheckStoredSettings();
   // Runs `inside` once the modal dialog `dialog` has come up from `open`; a dialog
   // that `inside` left open is closed so that the run can go on, and reported.
@@ -84,6 +86,7 @@ class Session {
   std::unique_ptr<VelmoraApp> app_;
   std::unique_ptr<WindowControls> controls_;
   MidiChecker midi_;
+  std::size_t playbacksSeen_ = 0;
   std::unordered_map<std::string, QObject*> named_;
   std::vector<QString> messages_;  // what the program told the user
   std::vector<QUrl> opened_;       // what the About box handed to the desktop

@@ -202,7 +202,7 @@ std::optional<Failure> CheckVerdict(const ChordEngine& engine) {
 // --- The drawn board --------------------------------------------------------------------
 
 std::optional<Failure> CheckGeometry(const TFretboard& board, const Settings& settings,
-                                     int fretCount) {
+                                     int fretCount, int barreFret) {
   const BoardFrame& frame = board.Frame();
   const BoardGeometry& g = board.Geometry();
   const int boardLeft = frame.lineLeft;
@@ -236,6 +236,16 @@ std::optional<Failure> CheckGeometry(const TFretboard& board, const Settings& se
                                     ", its number at " + Num(label->x()) + " instead of " +
                                     Num(nutX - i * fretWidth) + " and " +
                                     Num(firstFretX - i * fretWidth));
+    }
+    // The barre's fret number is red and offers to lift it; the others offer to lay it.
+    const bool barreHere = i == barreFret;
+    if (shown &&
+        (TextColor(label) != (barreHere ? kRed : QColor(Qt::black)) ||
+         label->font().bold() != barreHere ||
+         label->toolTip() != (barreHere ? QStringLiteral("Снять барре")
+                                        : QStringLiteral("Установить барре на этом ладу")))) {
+      return Fail("fret numbers", "fret number " + Num(i) + " is not drawn as " +
+                                      (barreHere ? "the barre's" : "a plain") + " fret number");
     }
   }
   return std::nullopt;
@@ -487,7 +497,8 @@ std::optional<Failure> CheckWindow(const WindowControls& c) {
   if (auto f = CheckVerdict(engine)) {
     return f;
   }
-  if (auto f = CheckGeometry(c.form->Fretboard(), settings, engine.Fretboard().FretCount)) {
+  if (auto f = CheckGeometry(c.form->Fretboard(), settings, engine.Fretboard().FretCount,
+                             engine.Fretboard().BarreFret)) {
     return f;
   }
   if (auto f = CheckRows(c, engine, settings)) {
