@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
-  libfluidsynth-dev fluid-soundfont-gm
+  libfluidsynth-dev libpulse-dev fluid-soundfont-gm
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -37,6 +37,16 @@ MidiCode FluidSynthEngine::LoadSoundFont(const std::filesystem::path& path) {
   return 0;
 }
 
+MidiCode FluidSynthEngine::LoadSoundFont(const std::filesystem::path& path,
+                                         bool dynamicSampleLoading) {
+  if (!synth_) {
+    return Code(MidiError::SynthFailed);
+  }
+  fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading",
+                        dynamicSampleLoading ? 1 : 0);
+  return LoadSoundFont(path);
+}
+
 MidiCode FluidSynthEngine::Apply(std::uint32_t message) {
   if (!synth_) {
     return Code(MidiError::SynthFailed);

@@ -35,7 +35,9 @@ class FluidSynthEngine {
   [[nodiscard]] fluid_settings_t* Settings() const { return settings_.get(); }
   [[nodiscard]] fluid_synth_t* Synth() const { return synth_.get(); }
 
+  // With samples loaded on demand or not as the settings of the constructor say, or as given.
   MidiCode LoadSoundFont(const std::filesystem::path& path);
+  MidiCode LoadSoundFont(const std::filesystem::path& path, bool dynamicSampleLoading);
   // Note on and off, key and channel pressure, control and program change, pitch bend.
   MidiCode Apply(std::uint32_t message);
   // Silences every voice on every channel at once, as a MIDI device's reset does.

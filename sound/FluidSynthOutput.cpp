@@ -1,11 +1,17 @@
 #include "FluidSynthOutput.h"
 
+#include <string_view>
+
+#include "PulseServerProbe.h"
 #include "QuietAlsa.h"
 #include "SoundFontLocator.h"
 
 namespace velmora {
 
 namespace {
+
+constexpr std::string_view kPulseDriver = "pulseaudio";
+constexpr std::string_view kAlsaDriver = "alsa";
 
 template <typename Item>
 std::string Join(const std::vector<Item>& items) {
@@ -14,6 +20,39 @@ std::string Join(const std::vector<Item>& items) {
     joined += (joined.empty() ? "" : ", ") + std::string(item);
   }
   return joined;
+}
+
+// "1.5 s", "10 s".
+std::string SecondsText(std::chrono::milliseconds duration) {
+  const auto tenths = (duration.count() + 50) / 100;
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) {
+    text += "." + std::to_string(tenths % 10);
+  }
+  return text + " s";
+}
+
+// The server the pulseaudio driver will ask for: empty for libpulse's own choice.
+std::string PulseServerSetting(fluid_settings_t* settings) {
+  char* value = nullptr;
+  if (fluid_settings_dupstr(settings, "audio.pulseaudio.server", &value) != FLUID_OK ||
+      value == nullptr) {
+    return {};
+  }
+  std::string server(value);
+  fluid_free(value);
+  return server == "default" ? std::string{} : server;
+}
+
+std::string ServerName(const PulseServerProbe& probe) {
+  return probe.server.empty() ? "The default PulseAudio server"
+                              : "The PulseAudio server " + probe.server;
+}
+
+// Drivers that may end up at the PulseAudio server: its own, and ALSA, whose default device
+// Debian's pulse plugin routes to the server whenever its socket is there.
+bool MayReachPulseServer(std::string_view driver) {
+  return driver == kPulseDriver || driver == kAlsaDriver;
 }
 
 }  // namespace
@@ -38,60 +77,99 @@ MidiCode FluidSynthOutput::Open() {
   }
   // Each attempt tells its own story; the program may retry on every chord.
   diagnostics_.Clear();
+  if (silentServerUntil_ && std::chrono::steady_clock::now() < *silentServerUntil_) {
+    diagnostics_.Add(silentServerDiagnostic_);
+    diagnostics_.Add("No audio output is tried until " +
+                     SecondsText(options_.silentServerRetryDelay) +
+                     " have passed since that server failed to answer.");
+    return Code(MidiError::NoAudioOutput);
+  }
+  silentServerUntil_.reset();
   auto logRoute = std::make_unique<FluidLogRoute>(diagnostics_);
 
-  const auto soundFont = FindSoundFont(options_.soundFontCandidates);
-  if (!soundFont) {
+  const auto soundFonts = FindSoundFonts(options_.soundFontCandidates);
+  if (soundFonts.empty()) {
     diagnostics_.Add("No General MIDI SoundFont found (looked for " +
                      Join(options_.soundFontCandidates) +
                      "); the package fluid-soundfont-gm provides one.");
     return Code(MidiError::NoSoundFont);
   }
 
-  SynthSettings synthSettings = options_.synth;
-  synthSettings.dynamicSampleLoading =
-      options_.dynamicSampleLoading.value_or(UseDynamicSampleLoading(*soundFont));
-  auto engine = std::make_unique<FluidSynthEngine>(synthSettings);
+  auto engine = std::make_unique<FluidSynthEngine>(options_.synth);
   if (!engine->Valid()) {
     diagnostics_.Add("The FluidSynth synthesiser could not be created.");
     return Code(MidiError::SynthFailed);
   }
 
-  fluid_settings_t* settings = engine->Settings();
+  OpenedDriver opened = OpenAudioDriver(*engine);
+  if (!opened.driver) {
+    diagnostics_.Add("No audio output could be opened (tried " + Join(options_.audioDrivers) +
+                     ").");
+    if (opened.silentServer) {
+      silentServerUntil_ = std::chrono::steady_clock::now() + options_.silentServerRetryDelay;
+      silentServerDiagnostic_ = *opened.silentServer;
+    }
+    return Code(MidiError::NoAudioOutput);
+  }
+
+  const auto loaded =
+      LoadFirstSoundFont(*engine, soundFonts, options_.dynamicSampleLoading, diagnostics_);
+  if (!loaded) {
+    return Code(MidiError::SoundFontFailed);
+  }
+
+  diagnostics_.Add("Playing " + loaded->file.string() + " through " + opened.name + ".");
+  logRoute_ = std::move(logRoute);
+  engine_ = std::move(engine);
+  driver_ = std::move(opened.driver);
+  audioDriver_ = opened.name;
+  soundFont_ = loaded->file;
+  return 0;
+}
+
+FluidSynthOutput::OpenedDriver FluidSynthOutput::OpenAudioDriver(FluidSynthEngine& engine) {
+  fluid_settings_t* settings = engine.Settings();
   fluid_settings_setint(settings, "audio.period-size", options_.periodSize);
   fluid_settings_setint(settings, "audio.periods", options_.periodCount);
   QuietAlsaErrors();
-  std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
-  std::string driverName;
+  OpenedDriver opened;
+  // Asked once, before the first driver that may reach the server.
+  std::optional<PulseServerProbe> probe;
   for (const auto& name : options_.audioDrivers) {
     if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) {
       diagnostics_.Add("FluidSynth does not know the audio driver " + name + ".");
       continue;
     }
-    driver.reset(new_fluid_audio_driver(settings, engine->Synth()));
-    if (driver) {
-      driverName = name;
+    if (MayReachPulseServer(name)) {
+      if (!probe) {
+        probe = ProbePulseServer(PulseServerSetting(settings), options_.pulseAnswerDeadline);
+        if (probe->answer == PulseServerAnswer::Silent) {
+          opened.silentServer = ServerName(*probe) +
+                                " took the connection but did not answer within " +
+                                SecondsText(options_.pulseAnswerDeadline) + ".";
+          diagnostics_.Add(*opened.silentServer);
+        } else if (probe->answer == PulseServerAnswer::Refused) {
+          diagnostics_.Add(ServerName(*probe) + " could not be reached: " + probe->reason + ".");
+        }
+      }
+      if (probe->answer == PulseServerAnswer::Silent) {
+        // Nor ALSA's hardware devices instead of its default: the server that hangs holds the
+        // card, so they would be busy, and which card the user hears is the server's to know.
+        diagnostics_.Add("The " + name + " driver was not tried: it would wait for that server " +
+                         "as long as libpulse does (30 s).");
+        continue;
+      }
+      if (name == kPulseDriver && probe->answer == PulseServerAnswer::Refused) {
+        continue;
+      }
+    }
+    opened.driver.reset(new_fluid_audio_driver(settings, engine.Synth()));
+    if (opened.driver) {
+      opened.name = name;
       break;
     }
   }
-  if (!driver) {
-    diagnostics_.Add("No audio output could be opened (tried " + Join(options_.audioDrivers) +
-                     ").");
-    return Code(MidiError::NoAudioOutput);
-  }
-
-  if (const MidiCode code = engine->LoadSoundFont(*soundFont); code != 0) {
-    diagnostics_.Add("The SoundFont " + soundFont->string() + " could not be loaded.");
-    return code;
-  }
-
-  diagnostics_.Add("Playing " + soundFont->string() + " through " + driverName + ".");
-  logRoute_ = std::move(logRoute);
-  engine_ = std::move(engine);
-  driver_ = std::move(driver);
-  audioDriver_ = driverName;
-  soundFont_ = *soundFont;
-  return 0;
+  return opened;
 }
 
 MidiCode FluidSynthOutput::Send(std::uint32_t message) {

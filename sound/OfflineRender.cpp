@@ -36,27 +36,28 @@ MidiCode OfflineRenderOutput::Open() {
   }
   diagnostics_.Clear();
   auto logRoute = std::make_unique<FluidLogRoute>(diagnostics_);
-  const auto soundFont = FindSoundFont(options_.soundFontCandidates);
-  if (!soundFont) {
+  const auto soundFonts = FindSoundFonts(options_.soundFontCandidates);
+  if (soundFonts.empty()) {
     diagnostics_.Add(
         "No General MIDI SoundFont found; the package fluid-soundfont-gm provides one.");
     return Code(MidiError::NoSoundFont);
   }
   SynthSettings settings = options_.synth;
-  settings.dynamicSampleLoading =
-      options_.dynamicSampleLoading.value_or(UseDynamicSampleLoading(*soundFont));
   auto engine = std::make_unique<FluidSynthEngine>(settings);
   if (!engine->Valid()) {
     return Code(MidiError::SynthFailed);
   }
-  if (const MidiCode code = engine->LoadSoundFont(*soundFont); code != 0) {
-    diagnostics_.Add("The SoundFont " + soundFont->string() + " could not be loaded.");
-    return code;
+  const auto loaded =
+      LoadFirstSoundFont(*engine, soundFonts, options_.dynamicSampleLoading, diagnostics_);
+  if (!loaded) {
+    return Code(MidiError::SoundFontFailed);
   }
+  // A render builds its own synthesiser, which must load the file the same way.
+  settings.dynamicSampleLoading = loaded->dynamicSampleLoading;
   logRoute_ = std::move(logRoute);
   engine_ = std::move(engine);
   openedSettings_ = settings;
-  soundFont_ = *soundFont;
+  soundFont_ = loaded->file;
   openTime_ = std::chrono::steady_clock::now();
   events_.clear();
   return 0;

@@ -51,8 +51,9 @@ std::vector<std::filesystem::path> DefaultSoundFontCandidates() {
   return candidates;
 }
 
-std::optional<std::filesystem::path> FindSoundFont(
+std::vector<std::filesystem::path> FindSoundFonts(
     const std::vector<std::filesystem::path>& candidates) {
+  std::vector<std::filesystem::path> found;
   for (const auto& candidate : candidates) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(candidate, error)) {
@@ -60,10 +61,19 @@ std::optional<std::filesystem::path> FindSoundFont(
     }
     // A dangling alternative or a file we may not read is as good as none.
     if (std::ifstream(candidate, std::ios::binary).good()) {
-      return candidate;
+      found.push_back(candidate);
     }
   }
-  return std::nullopt;
+  return found;
+}
+
+std::optional<std::filesystem::path> FindSoundFont(
+    const std::vector<std::filesystem::path>& candidates) {
+  auto found = FindSoundFonts(candidates);
+  if (found.empty()) {
+    return std::nullopt;
+  }
+  return std::move(found.front());
 }
 
 bool UseDynamicSampleLoading(const std::filesystem::path& soundFont) {
@@ -76,6 +86,19 @@ bool UseDynamicSampleLoading(const std::filesystem::path& soundFont) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension != ".sf3";
+}
+
+std::optional<LoadedSoundFont> LoadFirstSoundFont(
+    FluidSynthEngine& engine, const std::vector<std::filesystem::path>& soundFonts,
+    std::optional<bool> dynamicSampleLoading, DiagnosticsLog& log) {
+  for (const auto& soundFont : soundFonts) {
+    const bool dynamic = dynamicSampleLoading.value_or(UseDynamicSampleLoading(soundFont));
+    if (engine.LoadSoundFont(soundFont, dynamic) == 0) {
+      return LoadedSoundFont{soundFont, dynamic};
+    }
+    log.Add("The SoundFont " + soundFont.string() + " could not be loaded.");
+  }
+  return std::nullopt;
 }
 
 }  // namespace velmora

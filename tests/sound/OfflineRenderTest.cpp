@@ -230,6 +230,23 @@ TEST(OfflineRenderFailures, GarbageSoundFontFailsToOpen) {
   EXPECT_FALSE(output.Diagnostics().empty());
 }
 
+// The render builds a synthesiser of its own, which must load the same file the same way.
+TEST_F(OfflineRenderTest, GarbageSoundFontFirstRendersWithTheNextOne) {
+  testing::TempDir dir;
+  const auto fake = dir.Path() / "broken.sf2";
+  std::ofstream(fake) << "not a SoundFont";
+  const auto good = *FindSoundFont(DefaultSoundFontCandidates());
+  OfflineRenderOptions options;
+  options.soundFontCandidates = {fake, good};
+  OfflineRenderOutput output(options);
+  ASSERT_EQ(output.Open(), 0U);
+  EXPECT_EQ(output.SoundFont(), good);
+  EXPECT_EQ(output.Send(PackShortMessage(0x90, 60, 100)), 0U);
+  const RenderedAudio audio = output.Render(300ms);
+  EXPECT_GT(RmsDb(audio.left, 0, static_cast<std::int64_t>(audio.left.size())), -60.0)
+      << "the note rendered silent";
+}
+
 TEST(OfflineRenderFailures, MissingSoundFontFailsToOpen) {
   OfflineRenderOutput output(WithSoundFont("/nonexistent/velmora/none.sf2"));
   EXPECT_EQ(output.Open(), Code(MidiError::NoSoundFont));

@@ -1,16 +1,15 @@
 // The synthesiser output on a machine where it cannot open: no SoundFont, a
-// damaged SoundFont, no audio server or device. Open fails with its code and
-// says why, a retry fails the same way, and the chord player then plays
-// nothing: no worker, no send, only the attempts to open. How long an attempt
-// takes is not checked here; CTest's timeout catches a hang.
+// damaged SoundFont, no audio server or device, a server that hangs. Open fails
+// with its code and says why, a retry fails the same way, and the chord player
+// then plays nothing: no worker, no send, only the attempts to open. A damaged
+// SoundFont ahead of a good one is passed over. How long an attempt takes is
+// not checked here; CTest's timeout catches a hang.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ForwardingRecorder;
+using testing::HungPulseServer;
 using testing::ScopedCurrentDir;
 using testing::ScopedEnv;
 using testing::TempDir;
@@ -47,6 +47,16 @@ void Set(Environment& env, const char* name, const std::string& value) {
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
+    return line.find(text) != std::string::npos;
+  });
+}
+
+std::string NotLoaded(const fs::path& soundFont) {
+  return "The SoundFont " + soundFont.string() + " could not be loaded.";
 }
 
 std::string RandomBytes(std::size_t count, std::uint32_t seed) {
@@ -153,9 +163,8 @@ TEST_P(OutputThatCannotOpen, FailsWithItsCodeAndThePlayerPlaysNothing) {
   }
 }
 
-std::string RowName(const ::testing::TestParamInfo<OpenFaultCase>& row) {
-  return row.param.name;
-}
+// Names every table's rows.
+constexpr auto RowName = [](const auto& row) { return std::string(row.param.name); };
 
 // --- No SoundFont: the search finds nothing it could load --------------------
 
@@ -246,6 +255,13 @@ const OpenFaultCase kDamagedSoundFont[] = {
        return DamagedFile(dir, "x.sf3", RandomBytes(4096, 3));
      },
      MidiError::SoundFontFailed},
+    {"EveryCandidateDamaged", false,
+     [](const fs::path& dir, Environment&) {
+       WriteBytes(dir / "a.sf2", "");
+       WriteBytes(dir / "b.sf3", RandomBytes(4096, 5));
+       return Options({dir / "a.sf2", dir / "b.sf3"}, kFileDriver);
+     },
+     MidiError::SoundFontFailed},
     // The first 64 KiB of a real one: the header is right, the rest is gone.
     {"RealSoundFontCutShort", true,
      [](const fs::path& dir, Environment&) {
@@ -260,6 +276,93 @@ const OpenFaultCase kDamagedSoundFont[] = {
 
 INSTANTIATE_TEST_SUITE_P(DamagedSoundFont, OutputThatCannotOpen,
                          ::testing::ValuesIn(kDamagedSoundFont), RowName);
+
+// --- A damaged SoundFont ahead of a good one: passed over ---------------------
+
+std::string CutShort(const fs::path& soundFont) {
+  std::ifstream in(soundFont, std::ios::binary);
+  std::string head(std::size_t{64} * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+struct SoundFontChoice {
+  std::vector<fs::path> candidates;
+  fs::path plays;                 // the one the output opens with
+  std::vector<fs::path> refused;  // named in the diagnostics, each once
+};
+
+struct FallbackCase {
+  const char* name;
+  // Makes the files in the scratch folder `dir`; `good` is an installed SoundFont.
+  SoundFontChoice (*prepare)(const fs::path& dir, const fs::path& good);
+};
+
+void PrintTo(const FallbackCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class DamagedSoundFontFirst : public ::testing::TestWithParam<FallbackCase> {
+ protected:
+  TempDir dir;
+  ScopedCurrentDir inScratch{dir.Path()};
+};
+
+TEST_P(DamagedSoundFontFirst, OpensWithTheNextGoodOneAndNamesEachRefused) {
+  const auto good = SystemSoundFont();
+  if (!good) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  const SoundFontChoice choice = GetParam().prepare(dir.Path(), *good);
+  FluidSynthOutput output(Options(choice.candidates, kFileDriver));
+  ASSERT_EQ(output.Open(), 0U) << "a damaged SoundFont kept the good one from being tried";
+  EXPECT_EQ(output.SoundFont(), choice.plays);
+  const auto lines = output.Diagnostics();
+  for (const auto& refused : choice.refused) {
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), NotLoaded(refused)), 1)
+        << "the diagnostics do not name " << refused << " once";
+  }
+  const auto notLoadedLines = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("could not be loaded") != std::string::npos;
+  });
+  EXPECT_EQ(notLoadedLines, static_cast<std::ptrdiff_t>(choice.refused.size()))
+      << "a file that was not refused is named as refused";
+  EXPECT_EQ(output.Close(), 0U);
+}
+
+const FallbackCase kFallback[] = {
+    {"DamagedFirstBlocksTheGoodOne",
+     [](const fs::path& dir, const fs::path& good) {
+       WriteBytes(dir / "damaged.sf2", RandomBytes(4096, 7));
+       return SoundFontChoice{{dir / "damaged.sf2", good}, good, {dir / "damaged.sf2"}};
+     }},
+    {"CutShortFirstBlocksTheGoodOne",
+     [](const fs::path& dir, const fs::path& good) {
+       WriteBytes(dir / "cut.sf2", CutShort(good));
+       return SoundFontChoice{{dir / "cut.sf2", good}, good, {dir / "cut.sf2"}};
+     }},
+    {"MissingOneTakenForRefused",
+     [](const fs::path& dir, const fs::path& good) {
+       WriteBytes(dir / "damaged.sf3", "");
+       return SoundFontChoice{
+           {dir / "missing.sf2", dir / "damaged.sf3", good}, good, {dir / "damaged.sf3"}};
+     }},
+    {"SecondDamagedOneEndsTheSearch",
+     [](const fs::path& dir, const fs::path& good) {
+       WriteBytes(dir / "a.sf2", "This is not a SoundFont.\n");
+       WriteBytes(dir / "b.sf2", "RIFF" + Le32(4) + "sfbk");
+       return SoundFontChoice{
+           {dir / "a.sf2", dir / "b.sf2", good}, good, {dir / "a.sf2", dir / "b.sf2"}};
+     }},
+    {"GoodFirstStillTriesTheOthers",
+     [](const fs::path& dir, const fs::path& good) {
+       WriteBytes(dir / "damaged.sf2", "");
+       return SoundFontChoice{{good, dir / "damaged.sf2"}, good, {}};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fallback, DamagedSoundFontFirst, ::testing::ValuesIn(kFallback), RowName);
 
 // --- No audio server, no audio device ----------------------------------------
 
@@ -331,29 +434,72 @@ const OpenFaultCase kNoAudioServer[] = {
 INSTANTIATE_TEST_SUITE_P(NoAudioServer, OutputThatCannotOpen, ::testing::ValuesIn(kNoAudioServer),
                          RowName);
 
-// A server that takes the connection and never answers, as a hung sound server
-// does: libpulse gives up after its own timeout (30 s), so this attempt is slow,
-// but it ends, with the same code. Opened once only, to keep the wait short.
-TEST(HungPulseServer, OpenEndsWithNoAudioOutput) {
-  const TempDir dir;
-  const fs::path socketPath = dir.Path() / "native";
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string pathText = socketPath.string();
-  ASSERT_LT(pathText.size(), sizeof(address.sun_path));
-  std::memcpy(address.sun_path, pathText.c_str(), pathText.size() + 1);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-  // Connections wait in the backlog, accepted by the kernel and never answered.
-  ASSERT_EQ(::listen(listener, 8), 0);
-  const ScopedEnv server{"PULSE_SERVER", ("unix:" + pathText).c_str()};
+// --- A server that takes the connection and never answers ----------------------
 
-  FluidSynthOutput output(Options({AnySoundFont(dir.Path())}, {"pulseaudio"}));
-  EXPECT_EQ(output.Open(), Code(MidiError::NoAudioOutput));
-  EXPECT_FALSE(output.Diagnostics().empty());
-  ::close(listener);
+// ALSA's default device routed to the PulseAudio server, as Debian's pulse plugin
+// does while the server's socket is there.
+constexpr const char* kAlsaDefaultThroughPulse = "pcm.!default { type pulse }\n";
+
+struct HungServerCase {
+  const char* name;
+  std::vector<std::string> drivers;
+  std::chrono::milliseconds answerDeadline;
+  std::chrono::milliseconds retryDelay;
+  int startUpOpens;  // then one chord is played
+  // Each attempt that reaches the server knocks once: the probe, FluidSynth's
+  // pulseaudio driver and ALSA's pulse plugin would each add one.
+  int connections;
+};
+
+void PrintTo(const HungServerCase& row, std::ostream* os) {
+  *os << row.name;
 }
+
+class OutputBehindAHungServer : public ::testing::TestWithParam<HungServerCase> {};
+
+TEST_P(OutputBehindAHungServer, FailsWithoutWaitingOnTheServerAgain) {
+  const HungServerCase& c = GetParam();
+  const TempDir dir;
+  HungPulseServer server(dir.Path() / "native");
+  ASSERT_TRUE(server.Listening());
+  Environment env;
+  AlsaConfig(dir.Path(), env, kAlsaDefaultThroughPulse);
+  FluidSynthOutputOptions options = Options({AnySoundFont(dir.Path())}, c.drivers);
+  options.pulseAnswerDeadline = c.answerDeadline;
+  options.silentServerRetryDelay = c.retryDelay;
+
+  MidiSeq midi(std::make_unique<FluidSynthOutput>(options));
+  TMidiPlayer player;
+  for (int open = 1; open <= c.startUpOpens; ++open) {
+    EXPECT_FALSE(midi.MidiOpen(player)) << "open " << open;
+    EXPECT_EQ(midi.MidiResult(), Code(MidiError::NoAudioOutput)) << "open " << open;
+    EXPECT_TRUE(Mentions(midi.Diagnostics(), server.Address()))
+        << "open " << open << " does not name the server that did not answer";
+  }
+  ChordPlayer chords(midi, player);
+  chords.PlayChord(6, kCMajor, false, 25);
+  EXPECT_FALSE(midi.MidiOpened());
+  EXPECT_EQ(midi.MidiResult(), Code(MidiError::NoAudioOutput));
+  EXPECT_EQ(chords.WorkerCount(), 0U);
+  EXPECT_EQ(server.TakeConnections(), c.connections);
+}
+
+using std::chrono::milliseconds;
+const std::vector<std::string> kAlsaFirst{"alsa", "pulseaudio"};
+
+const HungServerCase kHungServer[] = {
+    // The program's own start: seven string rows, then the first chord.
+    {"EveryStartUpOpenWaitsOnTheServer", kProgramsDrivers, kPulseAnswerDeadline,
+     kSilentServerRetryDelay, 7, 1},
+    {"AlsaTriedFirstWaitsOnTheServer", kAlsaFirst, milliseconds{300}, kSilentServerRetryDelay, 2,
+     1},
+    // With no delay every attempt is a real one, and each asks the server once.
+    {"LaterAttemptNeverAsksTheServerAgain", kProgramsDrivers, milliseconds{300}, milliseconds{0}, 3,
+     4},
+};
+
+INSTANTIATE_TEST_SUITE_P(HungPulseServer, OutputBehindAHungServer, ::testing::ValuesIn(kHungServer),
+                         RowName);
 
 }  // namespace
 }  // namespace velmora

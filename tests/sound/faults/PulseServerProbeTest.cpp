@@ -1,0 +1,223 @@
+// Asking the PulseAudio server whether it answers, for each way it can be there
+// or not, and the synthesiser output playing through a server that does answer:
+// the question asked first must not keep a working server from being used.
+#include "sound/PulseServerProbe.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "FaultHelpers.h"
+#include "TempDir.h"
+#include "sound/FluidSynthOutput.h"
+#include "sound/SoundFontLocator.h"
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::HungPulseServer;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+// A PulseAudio server of the test's own: a null sink, its socket in a scratch
+// folder, anonymous clients. Not every machine can start one; Started() says.
+class PrivatePulseServer {
+ public:
+  explicit PrivatePulseServer(const fs::path& dir) : socket_(dir / "native") {
+    std::vector<std::string> args{
+        "pulseaudio",
+        "--daemonize=no",
+        "-n",
+        "--exit-idle-time=-1",
+        "--use-pid-file=no",
+        "--log-target=file:" + (dir / "server.log").string(),
+        "-L",
+        "module-native-protocol-unix socket=" + socket_.string() + " auth-anonymous=1",
+        "-L",
+        "module-null-sink"};
+    // Its configuration and runtime files stay in the scratch folder.
+    std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string()};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string_view text(*entry);
+      if (!text.starts_with("HOME=") && !text.starts_with("XDG_RUNTIME_DIR=") &&
+          !text.starts_with("PULSE_")) {
+        env.emplace_back(text);
+      }
+    }
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& entry : env) {
+      envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    if (::posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = -1;
+      return;
+    }
+    // The socket is made and listened on in one step, once the server has read its
+    // arguments; a server that gives up ends before that.
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < giveUp) {
+      std::error_code ec;
+      if (fs::exists(socket_, ec)) {
+        started_ = true;
+        return;
+      }
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  PrivatePulseServer(const PrivatePulseServer&) = delete;
+  PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
+  ~PrivatePulseServer() {
+    if (pid_ <= 0) {
+      return;
+    }
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > giveUp) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+
+  [[nodiscard]] bool Started() const { return started_; }
+  [[nodiscard]] std::string Address() const { return "unix:" + socket_.string(); }
+
+ private:
+  fs::path socket_;
+  pid_t pid_ = -1;
+  bool started_ = false;
+};
+
+enum class Server { SocketMissing, PlainFile, PortClosed, Hung, Answering };
+
+struct ProbeCase {
+  const char* name;
+  Server server;
+  // Long enough for a server that is still starting; the probe ends at its answer.
+  std::chrono::milliseconds deadline;
+  PulseServerAnswer expected;
+};
+
+void PrintTo(const ProbeCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ProbeOfTheServer : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ProbeOfTheServer, Answers) {
+  const ProbeCase& c = GetParam();
+  const TempDir dir;
+  std::unique_ptr<ScopedEnv> env;
+  std::unique_ptr<HungPulseServer> hung;
+  std::unique_ptr<PrivatePulseServer> answering;
+  std::string address;
+  switch (c.server) {
+    case Server::SocketMissing:
+      address = "unix:" + (dir.Path() / "none").string();
+      break;
+    case Server::PlainFile:
+      std::ofstream(dir.Path() / "plain") << "x";
+      address = "unix:" + (dir.Path() / "plain").string();
+      break;
+    case Server::PortClosed:
+      address = "tcp:127.0.0.1:1";
+      break;
+    case Server::Hung:
+      hung = std::make_unique<HungPulseServer>(dir.Path() / "native");
+      ASSERT_TRUE(hung->Listening());
+      address = hung->Address();
+      break;
+    case Server::Answering:
+      answering = std::make_unique<PrivatePulseServer>(dir.Path());
+      if (!answering->Started()) {
+        GTEST_SKIP() << "no PulseAudio server could be started here";
+      }
+      address = answering->Address();
+      break;
+  }
+  env = std::make_unique<ScopedEnv>("PULSE_SERVER", address.c_str());
+
+  const PulseServerProbe probe = ProbePulseServer("", c.deadline);
+  EXPECT_EQ(probe.answer, c.expected);
+  if (c.expected == PulseServerAnswer::Silent) {
+    EXPECT_EQ(probe.server, address) << "the probe does not name the server that did not answer";
+  }
+  if (c.expected == PulseServerAnswer::Refused) {
+    EXPECT_FALSE(probe.reason.empty()) << "nothing says why the server could not be reached";
+  }
+}
+
+const ProbeCase kProbeCases[] = {
+    {"MissingSocketTakenForAServer", Server::SocketMissing, 10s, PulseServerAnswer::Refused},
+    {"PlainFileTakenForAServer", Server::PlainFile, 10s, PulseServerAnswer::Refused},
+    {"ClosedPortTakenForAServer", Server::PortClosed, 10s, PulseServerAnswer::Refused},
+    {"HungServerTakenForAnAnswer", Server::Hung, 300ms, PulseServerAnswer::Silent},
+    {"AnsweringServerNotRecognised", Server::Answering, 10s, PulseServerAnswer::Ready},
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, ProbeOfTheServer, ::testing::ValuesIn(kProbeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The server FluidSynth is given wins over the environment, as it does for its driver.
+TEST(ProbeOfTheServer, NamedServerWinsOverTheEnvironment) {
+  const TempDir dir;
+  const HungPulseServer hung(dir.Path() / "native");
+  ASSERT_TRUE(hung.Listening());
+  const PulseServerProbe probe = ProbePulseServer("unix:" + (dir.Path() / "none").string(), 10s);
+  EXPECT_EQ(probe.answer, PulseServerAnswer::Refused);
+}
+
+TEST(OutputThroughAServerThatAnswers, PlaysThroughPulseaudio) {
+  const auto soundFont = FindSoundFont(DefaultSoundFontCandidates());
+  if (!soundFont) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  const TempDir dir;
+  const PrivatePulseServer server(dir.Path());
+  if (!server.Started()) {
+    GTEST_SKIP() << "no PulseAudio server could be started here";
+  }
+  const ScopedEnv env("PULSE_SERVER", server.Address().c_str());
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = {*soundFont};
+  // A server that has just started may be slow to answer its first clients.
+  options.pulseAnswerDeadline = 10s;
+  FluidSynthOutput output(options);
+  ASSERT_EQ(output.Open(), 0U) << ::testing::PrintToString(output.Diagnostics());
+  EXPECT_EQ(output.AudioDriver(), "pulseaudio");
+  EXPECT_EQ(output.Close(), 0U);
+}
+
+}  // namespace
+}  // namespace velmora
