@@ -4,13 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
 namespace velmora {
 namespace {
+
+// The least step by which the buffer grows for a file longer than fstat said.
+constexpr std::size_t kMinReadBuffer = 4096;
 
 std::string ErrnoText(int error) {
   return std::generic_category().message(error);
@@ -84,13 +91,72 @@ std::filesystem::path ResolveTarget(const std::filesystem::path& path) {
   return path;
 }
 
+std::string TempPrefixFor(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
 // A name nobody else uses in the target's folder, hidden, so that a file
-// manager does not show it during the few moments it exists.
+// manager does not show it during the few moments it exists. The writer's
+// process id is part of it, so that a later save can tell a file left by a
+// writer that was killed from one that is still being written.
 std::filesystem::path TempNameFor(const std::filesystem::path& target, unsigned attempt) {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  auto name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-              std::to_string(ticks) + "-" + std::to_string(attempt);
+  auto name = TempPrefixFor(target) + std::to_string(::getpid()) + "-" + std::to_string(ticks) +
+              "-" + std::to_string(attempt);
   return target.parent_path() / name;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(),
+                                      [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The writer of a temporary file named by TempNameFor for `target`; none for
+// any other name.
+std::optional<pid_t> TempFileWriter(std::string_view name, const std::filesystem::path& target) {
+  const std::string prefix = TempPrefixFor(target);
+  if (!name.starts_with(prefix)) {
+    return std::nullopt;
+  }
+  name.remove_prefix(prefix.size());
+  const auto firstDash = name.find('-');
+  const auto secondDash = name.find('-', firstDash == std::string_view::npos ? 0 : firstDash + 1);
+  if (firstDash == std::string_view::npos || secondDash == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view pid = name.substr(0, firstDash);
+  if (!AllDigits(pid) || pid.size() > 9 ||
+      !AllDigits(name.substr(firstDash + 1, secondDash - firstDash - 1)) ||
+      !AllDigits(name.substr(secondDash + 1))) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+// Removes the temporary files of `target` whose writers were killed between
+// creating them and the rename. Only regular files of that exact name pattern
+// go, and only when their process is gone: a save still running in another
+// instance of the program (or this one) keeps its file. Best effort: the save
+// that calls this has succeeded whatever happens here.
+void RemoveTempFilesOfDeadWriters(const std::filesystem::path& target) {
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path{"."};
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto writer = TempFileWriter(name, target);
+    if (!writer || *writer <= 0 || *writer == ::getpid()) {
+      continue;
+    }
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    if (::kill(*writer, 0) == -1 && errno == ESRCH) {
+      ::unlink(it->path().c_str());
+    }
+  }
 }
 
 }  // namespace
@@ -120,10 +186,20 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
     return result;
   }
 
-  std::string content(maxBytes, '\0');
+  // One byte more than the file has, so that the end of a file that stays as it
+  // is is seen without growing the buffer; one that grows meanwhile is read on,
+  // up to the cap, and one that shrinks simply ends sooner.
+  const auto statedSize = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+  std::string content(static_cast<std::size_t>(std::min<std::uintmax_t>(maxBytes, statedSize + 1)),
+                      '\0');
   std::size_t filled = 0;
   while (filled < maxBytes) {
-    const ssize_t got = ::read(fd.get(), content.data() + filled, maxBytes - filled);
+    if (filled == content.size()) {
+      content.resize(content.size() >= maxBytes / 2
+                         ? maxBytes
+                         : std::min(maxBytes, std::max(content.size() * 2, kMinReadBuffer)));
+    }
+    const ssize_t got = ::read(fd.get(), content.data() + filled, content.size() - filled);
     if (got < 0) {
       if (errno == EINTR) {
         continue;
@@ -225,6 +301,7 @@ FileWriteResult ReplaceFileAtomically(const std::filesystem::path& path, std::st
   if (dir.valid()) {
     ::fsync(dir.get());
   }
+  RemoveTempFilesOfDeadWriters(target);
   result.ok = true;
   return result;
 }

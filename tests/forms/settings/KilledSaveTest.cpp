@@ -4,7 +4,8 @@
 // one, never a mix, empty or cut short; what the save does not set must still be
 // there; and the temporary file of a save cut short may stay behind, but the
 // loader ignores it, it never holds more than one file's content, and the next
-// save neither trips over it nor adds one of its own.
+// save neither trips over it nor adds one of its own, and removes it, since the
+// process that wrote it is gone.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,7 +199,10 @@ TEST_P(KilledWhileSaving, FileIsTheOldOrTheNewOneAfterEveryKill) {
       ASSERT_TRUE(name.starts_with(kTempPrefix)) << where << "unexpected file " << name;
       EXPECT_LE(fs::file_size(folder / name), largestFile) << where << name << " has grown";
     }
-    killsMidSave += stray.size() > strayBefore.size() ? 1 : 0;
+    // The child's own saves remove what the children before it left.
+    killsMidSave += std::any_of(stray.begin(), stray.end(), [&strayBefore](const auto& name) {
+      return std::find(strayBefore.begin(), strayBefore.end(), name) == strayBefore.end();
+    });
   }
   // Not a condition: how often the kill met a save between creating its
   // temporary file and renaming it depends on the machine.
@@ -207,11 +210,8 @@ TEST_P(KilledWhileSaving, FileIsTheOldOrTheNewOneAfterEveryKill) {
             << "\n";
   RecordProperty("KillsMidSave", killsMidSave);
 
-  // The program's next start and save after all those kills.
-  const std::set<std::string> strayBeforeSave = [&] {
-    const auto names = StrayTemporaryFiles(folder);
-    return std::set<std::string>(names.begin(), names.end());
-  }();
+  // The program's next start and save after all those kills: every child has
+  // been waited for, so no writer of a leftover is alive any more.
   SettingsRegistry registry{config.Root()};
   Settings loaded;
   LoadSettings(registry, loaded);
@@ -219,9 +219,8 @@ TEST_P(KilledWhileSaving, FileIsTheOldOrTheNewOneAfterEveryKill) {
   const SaveResult saved = c.save(registry, c.first);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(ReadFile(config.KeyFile()), firstFile);
-  for (const auto& name : StrayTemporaryFiles(folder)) {
-    EXPECT_EQ(strayBeforeSave.count(name), 1U) << "the save left its own temporary file " << name;
-  }
+  EXPECT_EQ(StrayTemporaryFiles(folder), std::vector<std::string>{})
+      << "the save kept the leftovers of killed saves, or left its own";
 }
 
 const KillCase kKillCases[] = {

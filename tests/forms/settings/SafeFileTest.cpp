@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
 #include <system_error>
 
 #include "TempConfig.h"
@@ -80,6 +86,62 @@ TEST(ReadFileCapped, LongerFileWithoutLineBreakReadsAsEmpty) {
   EXPECT_TRUE(read.truncated);
   EXPECT_EQ(read.content, "");
 }
+
+// ---- Files whose size fstat does not tell: read for what they hold -----------
+
+// What the reader should give: the file as a stream reads it, cut at the last
+// line break within the cap when it is longer.
+FileReadResult ExpectedRead(const std::filesystem::path& path, std::size_t maxBytes) {
+  std::ifstream in(path, std::ios::binary);
+  FileReadResult expected;
+  expected.status = FileReadResult::Status::Read;
+  expected.content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (expected.content.size() > maxBytes) {
+    expected.truncated = true;
+    expected.content.resize(maxBytes);
+    const std::size_t lastBreak = expected.content.rfind('\n');
+    expected.content.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  return expected;
+}
+
+struct StatedSizeCase {
+  const char* name;
+  const char* path;  // a regular file whose stated size is not its length
+  std::size_t maxBytes;
+};
+
+void PrintTo(const StatedSizeCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ReadFileOfUnstatedSize : public ::testing::TestWithParam<StatedSizeCase> {};
+
+TEST_P(ReadFileOfUnstatedSize, ReadsWhatItHolds) {
+  const StatedSizeCase& c = GetParam();
+  struct stat info {};
+  if (::stat(c.path, &info) != 0 || !S_ISREG(info.st_mode)) {
+    GTEST_SKIP() << c.path << " is not here";
+  }
+  const FileReadResult expected = ExpectedRead(c.path, c.maxBytes);
+  ASSERT_FALSE(expected.content.empty() && !expected.truncated) << c.path << " holds nothing";
+  const FileReadResult read = ReadFileCapped(c.path, c.maxBytes);
+  EXPECT_EQ(read.status, FileReadResult::Status::Read) << read.reason;
+  EXPECT_EQ(read.truncated, expected.truncated);
+  EXPECT_EQ(read.content, expected.content);
+}
+
+const StatedSizeCase kStatedSizeCases[] = {
+    // The kernel's files say they are empty; the reader must read on past that.
+    {"FileLongerThanItsStatedSizeReadAsEmpty", "/proc/self/cmdline", kMaxSettingsFileBytes},
+    {"FileLongerThanItsStatedSizeNotCutAtTheCap", "/proc/self/limits", 64},
+    // And these that they are a page long.
+    {"FileShorterThanItsStatedSizeNotReadToTheEnd", "/sys/devices/system/cpu/online",
+     kMaxSettingsFileBytes},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadFileOfUnstatedSize, ::testing::ValuesIn(kStatedSizeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReplaceFileAtomically, CreatesMissingFoldersAndLeavesNoTemporaryFile) {
   TempConfig config;
@@ -186,6 +248,123 @@ TEST(ReplaceFileAtomically, UnwritableFolderFails) {
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.reason, ErrnoText(EACCES));
   EXPECT_EQ(ReadFile(file), "old\n");
+}
+
+// ---- Temporary files left by a save that was killed: which the next one removes ----
+
+// A process id that was in use a moment ago and is not any more.
+pid_t DeadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+enum class Leftover { File, Folder, LinkToAFile };
+
+struct LeftoverCase {
+  const char* name;
+  // The leftover's name beside x.conf, for a dead and a living writer.
+  std::string (*fileName)(pid_t dead, pid_t living);
+  Leftover kind;
+  bool removed;
+};
+
+void PrintTo(const LeftoverCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class LeftoverOfAKilledSave : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(LeftoverOfAKilledSave, RemovedByTheNextSaveOnlyWhenItsWriterIsGone) {
+  const LeftoverCase& c = GetParam();
+  TempConfig config;
+  const auto file = config.Root() / "x.conf";
+  WriteFile(file, "old\n");
+  const auto leftover = config.Root() / c.fileName(DeadProcess(), ::getppid());
+  const auto linkTarget = config.Root() / "elsewhere";
+  switch (c.kind) {
+    case Leftover::File:
+      WriteFile(leftover, "half a fi");
+      break;
+    case Leftover::Folder:
+      std::filesystem::create_directory(leftover);
+      break;
+    case Leftover::LinkToAFile:
+      WriteFile(linkTarget, "kept\n");
+      std::filesystem::create_symlink(linkTarget, leftover);
+      break;
+  }
+
+  const FileWriteResult written = ReplaceFileAtomically(file, "new\n");
+  ASSERT_TRUE(written.ok) << written.reason;
+  EXPECT_EQ(ReadFile(file), "new\n");
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(leftover, ec)), !c.removed)
+      << leftover.filename();
+  if (c.kind == Leftover::LinkToAFile) {
+    EXPECT_EQ(ReadFile(linkTarget), "kept\n");
+  }
+}
+
+std::string TempName(const std::string& target, pid_t writer, const std::string& rest) {
+  return "." + target + ".tmp-" + std::to_string(writer) + rest;
+}
+
+const LeftoverCase kLeftoverCases[] = {
+    {"DeadWritersFileKept",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-1234567-0"); }, Leftover::File,
+     true},
+    {"DeadWritersLaterAttemptKept",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-1234567-42"); }, Leftover::File,
+     true},
+    {"LivingWritersFileRemoved",
+     [](pid_t, pid_t living) { return TempName("x.conf", living, "-1234567-0"); }, Leftover::File,
+     false},
+    {"OwnProcessFileRemoved",
+     [](pid_t, pid_t) { return TempName("x.conf", ::getpid(), "-1234567-0"); }, Leftover::File,
+     false},
+    {"OtherTargetsFileRemoved",
+     [](pid_t dead, pid_t) { return TempName("y.conf", dead, "-1234567-0"); }, Leftover::File,
+     false},
+    {"TargetNameWithMoreBeforeItRemoved",
+     [](pid_t dead, pid_t) { return TempName("ax.conf", dead, "-1234567-0"); }, Leftover::File,
+     false},
+    {"NameWithAnEndingOfItsOwnRemoved",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-1234567-0.bak"); }, Leftover::File,
+     false},
+    {"NameWithoutTheTicksRemoved", [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-0"); },
+     Leftover::File, false},
+    {"NameWithLettersForTheTicksRemoved",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-12ab-0"); }, Leftover::File, false},
+    {"VisibleNameRemoved",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-1234567-0").substr(1); },
+     Leftover::File, false},
+    {"ProcessIdTooLongForOneRemoved",
+     [](pid_t, pid_t) { return std::string(".x.conf.tmp-123456789012345-1-0"); }, Leftover::File,
+     false},
+    {"FolderOfThatNameRemoved",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-1234567-0"); }, Leftover::Folder,
+     false},
+    {"LinkOfThatNameRemoved",
+     [](pid_t dead, pid_t) { return TempName("x.conf", dead, "-1234567-0"); },
+     Leftover::LinkToAFile, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, LeftoverOfAKilledSave, ::testing::ValuesIn(kLeftoverCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ReplaceFileAtomically, FailedSaveLeavesTheLeftoversAsTheyAre) {
+  TempConfig config;
+  const auto file = config.Root() / "x.conf";
+  std::filesystem::create_directory(file);
+  const auto leftover = config.Root() / TempName("x.conf", DeadProcess(), "-1234567-0");
+  WriteFile(leftover, "half a fi");
+  EXPECT_FALSE(ReplaceFileAtomically(file, "new\n").ok);
+  EXPECT_EQ(ReadFile(leftover), "half a fi");
 }
 
 }  // namespace
