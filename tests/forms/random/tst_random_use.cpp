@@ -22,6 +22,24 @@
 
 using namespace velmora::random_use;
 
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef VELMORA_THREAD_SANITIZER
+// Qt is not built with ThreadSanitizer, so it cannot tell that Qt Test's watchdog
+// thread has been joined before the watchdog's wait condition is destroyed at
+// exit. Without Qt's frame pointers the report names no Qt Test frame, so the
+// project's suppression of libQt6Test.so does not catch it.
+extern "C" const char* __tsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "race:QWaitCondition::~QWaitCondition\n";
+}
+#endif
+
 namespace {
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
