@@ -40,11 +40,12 @@ using testing::TempDir;
 class PrivatePulseServer {
  public:
   explicit PrivatePulseServer(const fs::path& dir) : socket_(dir / "native") {
+    // Should the test die before it ends the server, the server ends itself once idle.
     std::vector<std::string> args{
         "pulseaudio",
         "--daemonize=no",
         "-n",
-        "--exit-idle-time=-1",
+        "--exit-idle-time=20",
         "--use-pid-file=no",
         "--log-target=file:" + (dir / "server.log").string(),
         "-L",
