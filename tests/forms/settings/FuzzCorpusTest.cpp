@@ -26,6 +26,7 @@
 namespace velmora {
 namespace {
 
+using testing::EveryValueChanged;
 using testing::ReadFile;
 using testing::TempConfig;
 using testing::WriteFile;
@@ -37,15 +38,7 @@ constexpr std::size_t kMaxCorpusFiles = 200;
 
 // --- How the named corpus files are made ------------------------------------
 
-const Settings kChanged{.FirstStringOnTop = true,
-                        .FirstFretOnLeft = true,
-                        .FretCount = 10,
-                        .BassOnTonic = true,
-                        .SiLetter = SiLetter::B,
-                        .StringCount = 7,
-                        .AutoSound = false,
-                        .ArpeggioMode = true,
-                        .VoiceProgram = 24};
+const Settings kChanged = EveryValueChanged();
 
 // The file the steps leave behind, starting from `before` (none when empty).
 template <typename Steps>

@@ -29,6 +29,7 @@
 namespace velmora {
 namespace {
 
+using testing::EveryValueChanged;
 using testing::FolderEntries;
 using testing::ReadFile;
 using testing::TempConfig;
@@ -64,15 +65,7 @@ void PrintTo(const KillCase& row, std::ostream* os) {
 
 // Defaults on one side, every stored value changed on the other.
 const Settings kDefaults{};
-const Settings kChanged{.FirstStringOnTop = true,
-                        .FirstFretOnLeft = true,
-                        .FretCount = 10,
-                        .BassOnTonic = true,
-                        .SiLetter = SiLetter::B,
-                        .StringCount = 7,
-                        .AutoSound = false,
-                        .ArpeggioMode = true,
-                        .VoiceProgram = 24};
+const Settings kChanged = EveryValueChanged();
 
 struct SavedState {
   std::string file;

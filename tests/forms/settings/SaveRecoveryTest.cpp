@@ -22,6 +22,7 @@
 namespace velmora {
 namespace {
 
+using testing::EveryValueChanged;
 using testing::FolderEntries;
 using testing::TempConfig;
 using testing::WriteFile;
@@ -32,15 +33,7 @@ std::string ErrnoText(int error) {
   return std::generic_category().message(error);
 }
 
-const Settings kInMemory{.FirstStringOnTop = true,
-                         .FirstFretOnLeft = true,
-                         .FretCount = 9,
-                         .BassOnTonic = true,
-                         .SiLetter = SiLetter::B,
-                         .StringCount = 7,
-                         .AutoSound = false,
-                         .ArpeggioMode = true,
-                         .VoiceProgram = 24};
+const Settings kInMemory = EveryValueChanged(9);
 
 struct RecoveryCase {
   const char* name;

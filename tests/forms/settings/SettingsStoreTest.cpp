@@ -18,6 +18,7 @@
 namespace velmora {
 namespace {
 
+using testing::EveryValueChanged;
 using testing::FolderEntries;
 using testing::IdentityOf;
 using testing::ReadFile;
@@ -230,15 +231,7 @@ TEST(LoadSettings, FolderInPlaceOfTheFileKeepsEveryDefault) {
 TEST(LoadSettings, FileCutAnywhereGivesEachSettingItsStoredValueOrItsDefault) {
   TempConfig config;
   const std::string whole = std::string{kHeader} + kAllStored;
-  const Settings stored{.FirstStringOnTop = true,
-                        .FirstFretOnLeft = true,
-                        .FretCount = 8,
-                        .BassOnTonic = true,
-                        .SiLetter = SiLetter::B,
-                        .StringCount = 7,
-                        .AutoSound = false,
-                        .ArpeggioMode = true,
-                        .VoiceProgram = 24};
+  const Settings stored = EveryValueChanged(8);
   const Settings defaults;
   for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
     WriteFile(config.KeyFile(), whole.substr(0, cut));

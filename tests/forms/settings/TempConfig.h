@@ -15,7 +15,22 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/settings/SettingsStore.h"
+
 namespace velmora::testing {
+
+// Every stored value away from its default, so that a test sees each one arrive.
+inline Settings EveryValueChanged(std::uint8_t fretCount = 10) {
+  return {.FirstStringOnTop = true,
+          .FirstFretOnLeft = true,
+          .FretCount = fretCount,
+          .BassOnTonic = true,
+          .SiLetter = SiLetter::B,
+          .StringCount = 7,
+          .AutoSound = false,
+          .ArpeggioMode = true,
+          .VoiceProgram = 24};
+}
 
 class TempConfig {
  public:
