@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MidiChecks.h"
 #include "UserAction.h"
 #include "WindowChecks.h"
 #include "forms/settings/SettingsStore.h"

@@ -1,6 +1,5 @@
 // What must hold after every step a person takes: the fretboard state keeps its
-// invariants, every control shows what the chord engine holds, and every MIDI
-// message that reached the output is one the program may send.
+// invariants and every control shows what the chord engine holds.
 #pragma once
 
 #include <QString>
@@ -11,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "core/ChordEngine.h"
 #include "forms/settings/SettingsStore.h"
-#include "sound/RecordingOutput.h"
 
 class QAction;
 class QCheckBox;
@@ -28,13 +27,6 @@ class TSpeedButton;
 }  // namespace velmora
 
 namespace velmora::random_use {
-
-// A broken rule: a short name for the rule, so that shrinking can keep to the
-// same fault, and what was seen.
-struct Failure {
-  std::string check;
-  std::string detail;
-};
 
 // The main window's controls the checks read, found once by their names.
 struct WindowControls {
@@ -71,30 +63,6 @@ struct WindowControls {
 
 // Every rule about the window and the state it shows; the first broken one.
 [[nodiscard]] std::optional<Failure> CheckWindow(const WindowControls& controls);
-
-// Reads the calls the recording output has seen since the last look, checking
-// each: one open first, well-formed messages only, nothing after the close.
-class MidiChecker {
- public:
-  [[nodiscard]] std::optional<Failure> CheckNew(const MidiRecord& record);
-
-  [[nodiscard]] std::size_t CallsSeen() const { return next_; }
-  [[nodiscard]] std::size_t ProgramChangesSeen() const { return programChanges_; }
-  // The program of the last program change on channel 1, -1 before the first.
-  [[nodiscard]] int LastVoice() const { return lastVoice_; }
-  [[nodiscard]] bool Closed() const { return closed_; }
-  [[nodiscard]] std::size_t NoteOnsSeen() const { return noteOns_; }
-
- private:
-  [[nodiscard]] std::optional<Failure> CheckCall(const RecordedCall& call, std::size_t index);
-
-  std::size_t next_ = 0;
-  std::size_t programChanges_ = 0;
-  std::size_t noteOns_ = 0;
-  int lastVoice_ = -1;
-  bool opened_ = false;
-  bool closed_ = false;
-};
 
 // All a person or the engine could tell apart between two moments, for the
 // steps that must change nothing (a click on a disabled button, the About box).
