@@ -128,4 +128,33 @@ std::vector<int> NoteOnKeys(const std::vector<std::uint32_t>& messages) {
   return keys;
 }
 
+ForwardingRecorder::ForwardingRecorder(std::unique_ptr<MidiOutput> inner,
+                                       std::shared_ptr<MidiRecord> record)
+    : inner_(std::move(inner)), record_(std::move(record)) {}
+
+MidiCode ForwardingRecorder::Open() {
+  return Keep(MidiOp::Open, 0, inner_->Open());
+}
+
+MidiCode ForwardingRecorder::Send(std::uint32_t message) {
+  return Keep(MidiOp::Send, message, inner_->Send(message));
+}
+
+MidiCode ForwardingRecorder::Reset() {
+  return Keep(MidiOp::Reset, 0, inner_->Reset());
+}
+
+MidiCode ForwardingRecorder::Close() {
+  return Keep(MidiOp::Close, 0, inner_->Close());
+}
+
+std::vector<std::string> ForwardingRecorder::Diagnostics() const {
+  return inner_->Diagnostics();
+}
+
+MidiCode ForwardingRecorder::Keep(MidiOp op, std::uint32_t message, MidiCode result) {
+  record_->Add({op, message, result, std::chrono::steady_clock::now()});
+  return result;
+}
+
 }  // namespace velmora

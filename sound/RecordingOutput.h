@@ -71,6 +71,27 @@ class RecordingOutput : public MidiOutput {
   std::atomic<bool> open_{false};
 };
 
+// Passes every call on to `inner` and keeps it, with the answer and the moment the
+// inner output had taken it, in `record`: what reached a real output, and when.
+class ForwardingRecorder : public MidiOutput {
+ public:
+  ForwardingRecorder(std::unique_ptr<MidiOutput> inner, std::shared_ptr<MidiRecord> record);
+
+  MidiCode Open() override;
+  MidiCode Send(std::uint32_t message) override;
+  MidiCode Reset() override;
+  MidiCode Close() override;
+  [[nodiscard]] std::vector<std::string> Diagnostics() const override;
+
+  [[nodiscard]] MidiOutput& Inner() const { return *inner_; }
+
+ private:
+  MidiCode Keep(MidiOp op, std::uint32_t message, MidiCode result);
+
+  std::unique_ptr<MidiOutput> inner_;
+  std::shared_ptr<MidiRecord> record_;
+};
+
 // The note-on keys among the accepted messages, in order.
 std::vector<int> NoteOnKeys(const std::vector<std::uint32_t>& messages);
 

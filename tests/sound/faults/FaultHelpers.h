@@ -1,5 +1,4 @@
-// What the sound fault tests share: an output that records every call it passes
-// on to a real one, the process state a fault is set up in (an environment
+// What the sound fault tests share: the process state a fault is set up in (an environment
 // variable, the current folder), put back when the test ends, and a sound server
 // that hangs.
 #pragma once
@@ -23,32 +22,7 @@
 
 namespace velmora::testing {
 
-// Passes every call on to `inner` and keeps it, with the answer, in `record`, so
-// that a test sees what reached a real output and in which order.
-class ForwardingRecorder : public MidiOutput {
- public:
-  ForwardingRecorder(std::unique_ptr<MidiOutput> inner, std::shared_ptr<MidiRecord> record)
-      : inner_(std::move(inner)), record_(std::move(record)) {}
-
-  MidiCode Open() override { return Keep(MidiOp::Open, 0, inner_->Open()); }
-  MidiCode Send(std::uint32_t message) override {
-    return Keep(MidiOp::Send, message, inner_->Send(message));
-  }
-  MidiCode Reset() override { return Keep(MidiOp::Reset, 0, inner_->Reset()); }
-  MidiCode Close() override { return Keep(MidiOp::Close, 0, inner_->Close()); }
-  [[nodiscard]] std::vector<std::string> Diagnostics() const override {
-    return inner_->Diagnostics();
-  }
-
- private:
-  MidiCode Keep(MidiOp op, std::uint32_t message, MidiCode result) {
-    record_->Add({op, message, result, std::chrono::steady_clock::now()});
-    return result;
-  }
-
-  std::unique_ptr<MidiOutput> inner_;
-  std::shared_ptr<MidiRecord> record_;
-};
+using velmora::ForwardingRecorder;
 
 class ScopedEnv {
  public:
