@@ -15,9 +15,10 @@
 # median. The time of the first window of any title is given too: TuxGuitar shows a splash
 # screen titled "TuxGuitar " before its main window, "TuxGuitar - Untitled.tg".
 #
-# Needs: Xvfb (xvfb), python3 and libX11 (present wherever Qt runs on X11). When a PulseAudio
-# server answers (pactl info), the script also says whether the program opened a stream on it;
-# scripts/measure-sound.sh shows how to run a private one with a null sink.
+# Needs: Xvfb (xvfb), python3 and libX11 (present wherever Qt runs on X11), pulseaudio and
+# pulseaudio-utils. The synthesiser is to open its audio output for real: when no PulseAudio
+# server answers (pactl info), a private one with a null sink is started for the measurement.
+# Each run says whether the program had a playback stream on the server.
 set -euo pipefail
 
 runs=15
@@ -51,6 +52,9 @@ display_number=$((60 + RANDOM % 200))
 Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 cleanup() {
+  if [[ -f "$scratch/runtime/pulse/pid" ]]; then
+    kill "$(cat "$scratch/runtime/pulse/pid")" 2>/dev/null || true
+  fi
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
@@ -62,6 +66,16 @@ for _ in $(seq 100); do
 done
 
 mkdir -p "$scratch/home" "$scratch/config"
+if ! pactl info >/dev/null 2>&1; then
+  mkdir -m 700 "$scratch/runtime"
+  export XDG_RUNTIME_DIR="$scratch/runtime"
+  HOME="$scratch/home" pulseaudio -n -D --exit-idle-time=-1 --log-target=stderr \
+    -L "module-native-protocol-unix" -L "module-null-sink sink_name=velmora_measure" \
+    2>"$scratch/pulse.log"
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  echo "No sound server answered: started a private PulseAudio server with a null sink."
+fi
+
 DISPLAY=":$display_number" HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" \
   python3 - "$runs" "$title" "$settle" "$@" <<'PYTHON'
 import ctypes, ctypes.util, os, re, select, signal, statistics, subprocess, sys, time

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "Samples.h"
-#include "TimedOutput.h"
 #include "forms/Unit1.h"
 #include "forms/settings/SettingsStore.h"
 #include "sound/FluidSynthOutput.h"
@@ -59,9 +58,10 @@ std::unique_ptr<MidiOutput> MakeOutput(OutputKind kind, const std::shared_ptr<Mi
                                        const FluidSynthOutputOptions& options = {}) {
   switch (kind) {
     case OutputKind::Synth:
-      return std::make_unique<TimedOutput>(std::make_unique<OfflineRenderOutput>(), record);
+      return std::make_unique<ForwardingRecorder>(std::make_unique<OfflineRenderOutput>(), record);
     case OutputKind::SoundServer:
-      return std::make_unique<TimedOutput>(std::make_unique<FluidSynthOutput>(options), record);
+      return std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options),
+                                                  record);
     case OutputKind::Recording:
       break;
   }
@@ -85,7 +85,7 @@ class ShownWindow {
               const FluidSynthOutputOptions& options = {})
       : record_(std::make_shared<MidiRecord>()) {
     auto output = MakeOutput(kind, record_, options);
-    timed_ = dynamic_cast<TimedOutput*>(output.get());
+    forwarding_ = dynamic_cast<ForwardingRecorder*>(output.get());
     form_ = std::make_unique<TForm1>(std::move(output), settings);
     form_->show();
     exposed_ = QTest::qWaitForWindowExposed(form_.get());
@@ -132,14 +132,14 @@ class ShownWindow {
   }
   // Silences the synthesiser behind the window between two measurements.
   void Silence() const {
-    if (timed_ != nullptr) {
-      timed_->Inner().Reset();
+    if (forwarding_ != nullptr) {
+      forwarding_->Inner().Reset();
     }
   }
 
  private:
   std::shared_ptr<MidiRecord> record_;
-  TimedOutput* timed_ = nullptr;
+  ForwardingRecorder* forwarding_ = nullptr;
   std::unique_ptr<TForm1> form_;
   bool exposed_ = false;
   bool opened_ = false;
@@ -338,6 +338,7 @@ BENCHMARK(BM_TonicClickToAudio)
     ->Arg(128)
     ->Arg(256)
     ->Arg(512)
+    ->Arg(1024)
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
