@@ -33,13 +33,13 @@ std::string Quote(const std::string& word) {
 
 std::string ParseActions(const std::string& text, std::vector<Action>& actions) {
   using Kind = Action::Kind;
-  struct Spec {
+  struct ActionForm {
     std::string_view name;
     Kind kind;
     int lo;
     int hi;  // lo > hi: the action takes no value
   };
-  static constexpr Spec kSpecs[] = {
+  static constexpr ActionForm kForms[] = {
       {"tonic", Kind::Tonic, 1, 12},  {"mode", Kind::Mode, 1, 3},    {"type", Kind::Type, 1, 15},
       {"string", Kind::String, 1, 7}, {"mute", Kind::Mute, 1, 7},    {"fret", Kind::Fret, 1, 10},
       {"marker", Kind::Marker, 1, 0}, {"bass", Kind::Bass, 1, 0},    {"si", Kind::Si, 1, 0},
@@ -50,25 +50,25 @@ std::string ParseActions(const std::string& text, std::vector<Action>& actions) 
   while (words >> word) {
     const auto colon = word.find(':');
     const std::string name = word.substr(0, colon);
-    const Spec* spec = nullptr;
-    for (const auto& s : kSpecs) {
+    const ActionForm* form = nullptr;
+    for (const auto& s : kForms) {
       if (s.name == name) {
-        spec = &s;
+        form = &s;
       }
     }
-    if (spec == nullptr) {
+    if (form == nullptr) {
       return "unknown action " + Quote(word);
     }
-    Action action{spec->kind, 0, word};
-    if (spec->lo > spec->hi) {
+    Action action{form->kind, 0, word};
+    if (form->lo > form->hi) {
       if (colon != std::string::npos) {
         return "action " + Quote(word) + " takes no value";
       }
     } else {
       const auto value = colon == std::string::npos
                              ? std::nullopt
-                             : InRange(word.substr(colon + 1), spec->lo, spec->hi);
-      if (!value || (spec->kind == Kind::Type && !IsChordType(*value))) {
+                             : InRange(word.substr(colon + 1), form->lo, form->hi);
+      if (!value || (form->kind == Kind::Type && !IsChordType(*value))) {
         return "bad value in action " + Quote(word);
       }
       action.value = *value;

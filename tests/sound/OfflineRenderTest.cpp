@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Spectrum.h"
+#include "FrequencyAnalysis.h"
 #include "TempDir.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
@@ -22,8 +22,8 @@ namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FrequencyPeaks;
 using testing::NoteFrequency;
-using testing::Spectrum;
 
 constexpr std::uint8_t M = MutedFret;
 // By string number 1..7; element 0 unused.
@@ -62,7 +62,7 @@ std::int64_t FirstNoteOnFrame(const RenderedAudio& audio) {
 // One second of the mono mix, from 200 ms after the onset: by then the noise of the pluck has
 // died down and the low strings stand clear of their neighbours (the steel voice's low C by
 // 25 dB, against 19 dB at 100 ms).
-Spectrum SpectrumAfterOnset(const RenderedAudio& audio) {
+FrequencyPeaks PeaksAfterOnset(const RenderedAudio& audio) {
   const std::int64_t onset = FirstNoteOnFrame(audio);
   const auto begin = static_cast<std::size_t>(onset + audio.sampleRate / 5);
   const auto length = static_cast<std::size_t>(audio.sampleRate);
@@ -109,14 +109,14 @@ TEST_P(ChordPitches, SoundAsFingered) {
   const RenderedAudio audio = RenderChord(row.frets, false, row.program, 1600ms);
   ASSERT_GT(audio.sampleRate, 0);
   ASSERT_GE(FirstNoteOnFrame(audio), 0);
-  const Spectrum spectrum = SpectrumAfterOnset(audio);
+  const FrequencyPeaks peaks = PeaksAfterOnset(audio);
   for (int key : row.sounding) {
     const double hz = NoteFrequency(key);
-    EXPECT_GE(spectrum.SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
+    EXPECT_GE(peaks.SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
   }
   for (int key : row.silent) {
     const double hz = NoteFrequency(key);
-    EXPECT_LT(spectrum.SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
+    EXPECT_LT(peaks.SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
   }
 }
 

@@ -22,9 +22,12 @@
 #include "TempConfig.h"
 #include "forms/settings/KeyFile.h"
 #include "forms/settings/SettingsStore.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
+
+using testing::RandomBytes;
 
 using testing::EveryValueChanged;
 using testing::ReadFile;
@@ -154,15 +157,6 @@ std::string Empty() {
   return {};
 }
 
-std::string RandomBytes(std::size_t count, std::uint32_t seed) {
-  std::mt19937 random{seed};
-  std::uniform_int_distribution<int> byte{0, 255};
-  std::string bytes(count, '\0');
-  for (char& c : bytes) {
-    c = static_cast<char>(byte(random));
-  }
-  return bytes;
-}
 std::string BinaryGarbage() {
   return RandomBytes(1024, 20240601);
 }

@@ -10,6 +10,7 @@
 
 #include "TempConfig.h"
 #include "forms/settings/ConfigLocation.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 using testing::FolderEntries;
 using testing::IdentityOf;
 using testing::ReadFile;
+using testing::ScopedEnv;
 using testing::TempConfig;
 using testing::WriteFile;
 
@@ -38,34 +40,6 @@ TEST(KeyFilePath, PathsThatWouldLeaveTheFolderNameNoFile) {
     EXPECT_TRUE(KeyFilePath("/cfg", bad).empty()) << bad;
   }
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-    }
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DefaultConfigRoot, FollowsXdgConfigHome) {
   const ScopedEnv xdg{"XDG_CONFIG_HOME", "/somewhere/cfg"};

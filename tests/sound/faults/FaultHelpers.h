@@ -19,38 +19,11 @@
 
 #include "sound/MidiOutput.h"
 #include "sound/RecordingOutput.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace velmora::testing {
 
 using velmora::ForwardingRecorder;
-
-class ScopedEnv {
- public:
-  // A null value removes the variable for the scope.
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name); old != nullptr) {
-      old_ = old;
-    }
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // FluidSynth's "file" audio driver writes what it renders into the current
 // folder; the tests that use it to get past the audio step run in a scratch one.

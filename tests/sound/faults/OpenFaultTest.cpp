@@ -29,6 +29,8 @@
 namespace velmora {
 namespace {
 
+using testing::RandomBytes;
+
 namespace fs = std::filesystem;
 using testing::ForwardingRecorder;
 using testing::HungPulseServer;
@@ -57,16 +59,6 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
 
 std::string NotLoaded(const fs::path& soundFont) {
   return "The SoundFont " + soundFont.string() + " could not be loaded.";
-}
-
-std::string RandomBytes(std::size_t count, std::uint32_t seed) {
-  std::mt19937 random{seed};
-  std::uniform_int_distribution<int> byte{0, 255};
-  std::string bytes(count, '\0');
-  for (char& c : bytes) {
-    c = static_cast<char>(byte(random));
-  }
-  return bytes;
 }
 
 std::string Le32(std::uint32_t value) {

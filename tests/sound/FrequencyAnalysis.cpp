@@ -1,4 +1,4 @@
-#include "Spectrum.h"
+#include "FrequencyAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,8 @@ const double kSemitone = std::pow(2.0, 1.0 / 12.0);
 
 }  // namespace
 
-Spectrum::Spectrum(std::span<const float> samples, int sampleRate, std::size_t minSize) {
+FrequencyPeaks::FrequencyPeaks(std::span<const float> samples, int sampleRate,
+                               std::size_t minSize) {
   std::size_t size = 1;
   while (size < std::max(minSize, samples.size())) {
     size <<= 1U;
@@ -61,7 +62,7 @@ Spectrum::Spectrum(std::span<const float> samples, int sampleRate, std::size_t m
   binHz_ = static_cast<double>(sampleRate) / static_cast<double>(size);
 }
 
-double Spectrum::PeakDb(double lowHz, double highHz) const {
+double FrequencyPeaks::PeakDb(double lowHz, double highHz) const {
   const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(lowHz / binHz_)));
   const auto last = std::min(magnitude_.size() - 1, static_cast<std::size_t>(highHz / binHz_) + 1);
   double peak = 1e-12;
@@ -71,7 +72,7 @@ double Spectrum::PeakDb(double lowHz, double highHz) const {
   return 20.0 * std::log10(peak);
 }
 
-double Spectrum::SemitoneMarginDb(double hz) const {
+double FrequencyPeaks::SemitoneMarginDb(double hz) const {
   const auto around = [this](double f) { return PeakDb(f / kQuarterTone, f * kQuarterTone); };
   return around(hz) - std::max(around(hz * kSemitone), around(hz / kSemitone));
 }

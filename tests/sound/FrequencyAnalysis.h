@@ -8,10 +8,10 @@
 
 namespace velmora::testing {
 
-class Spectrum {
+class FrequencyPeaks {
  public:
   // Hann-windowed and zero-padded to the next power of two at least `minSize` long.
-  Spectrum(std::span<const float> samples, int sampleRate, std::size_t minSize);
+  FrequencyPeaks(std::span<const float> samples, int sampleRate, std::size_t minSize);
 
   // The strongest bin between the two frequencies, in dB (of an arbitrary reference).
   [[nodiscard]] double PeakDb(double lowHz, double highHz) const;
