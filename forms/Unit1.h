@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/ChordEngine.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 

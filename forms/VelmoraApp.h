@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "forms/UnitGrif.h"
-#include "forms/settings/SettingsRegistry.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsRegistry.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include "forms/Unit1.h"
 #include "forms/VelmoraApp.h"
 #include "resources/Resources.h"
-#include "sound/FluidSynthOutput.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

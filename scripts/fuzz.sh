@@ -20,7 +20,7 @@ fi
 
 "$root/scripts/install-deps.sh" --test
 build="${VELMORA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-corpus="$root/tests/forms/settings/fuzz-corpus"
+corpus="$root/tests/settings/fuzz-corpus"
 # Must match the limit FuzzCorpusTest.cpp holds every corpus file to.
 max_len=8000
 
@@ -33,7 +33,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
   -DVELMORA_WERROR=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_BUILD_FUZZERS=ON \
   -DVELMORA_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" --target keyfile_fuzz
-fuzzer="$build/tests/forms/settings/keyfile_fuzz"
+fuzzer="$build/tests/settings/keyfile_fuzz"
 
 scratch="$build/fuzz-run"
 rm -rf "$scratch"

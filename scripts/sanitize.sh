@@ -15,7 +15,7 @@ case "$kind" in
     ;;
   thread)
     sanitizers="thread"
-    labels=(-L "sound|forms")
+    labels=(-L "sound|settings|forms")
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
     ;;
   *) echo "unknown sanitizer kind: $kind" >&2; exit 2 ;;

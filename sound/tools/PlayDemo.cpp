@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "sound/ChordPlayer.h"
-#include "sound/FluidSynthOutput.h"
 #include "sound/MIDIseq.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound/FluidSynthOutput.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
 
 #include <gtest/gtest.h>
 

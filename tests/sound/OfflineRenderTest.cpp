@@ -1,4 +1,4 @@
-#include "sound/OfflineRender.h"
+#include "sound/testing/OfflineRender.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
-#include "sound/SoundFontLocator.h"
-#include "sound/WavFile.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
+#include "sound/testing/WavFile.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "sound/MIDIseq.h"
-#include "sound/RecordingOutput.h"
+#include "sound/testing/RecordingOutput.h"
 
 namespace velmora::testing {
 

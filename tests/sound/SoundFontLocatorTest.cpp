@@ -1,4 +1,4 @@
-#include "sound/SoundFontLocator.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
 
 #include <fluidsynth.h>
 #include <gtest/gtest.h>

@@ -21,12 +21,12 @@
 
 #include "Samples.h"
 #include "forms/Unit1.h"
-#include "forms/settings/SettingsStore.h"
-#include "sound/FluidSynthOutput.h"
-#include "sound/OfflineRender.h"
+#include "settings/SettingsStore.h"
 #include "sound/PlaySequence.h"
-#include "sound/RecordingOutput.h"
 #include "sound/ShortMessage.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/testing/OfflineRender.h"
+#include "sound/testing/RecordingOutput.h"
 
 #ifdef VELMORA_BENCH_PULSE
 #include "AudioMonitor.h"

@@ -14,11 +14,11 @@
 #include <unistd.h>
 
 #include "sound/ChordPlayer.h"
-#include "sound/FluidSynthOutput.h"
 #include "sound/MIDIseq.h"
-#include "sound/OfflineRender.h"
-#include "sound/RecordingOutput.h"
 #include "sound/ShortMessage.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/testing/OfflineRender.h"
+#include "sound/testing/RecordingOutput.h"
 
 #ifdef VELMORA_BENCH_PULSE
 #include <pulse/error.h>

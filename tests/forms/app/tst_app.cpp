@@ -15,7 +15,7 @@
 #include "forms/Unit1.h"
 #include "forms/UnitGrif.h"
 #include "forms/VelmoraApp.h"
-#include "sound/RecordingOutput.h"
+#include "sound/testing/RecordingOutput.h"
 
 using namespace velmora;
 

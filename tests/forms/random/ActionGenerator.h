@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "UserAction.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora::random_use {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Failure.h"
-#include "sound/RecordingOutput.h"
+#include "sound/testing/RecordingOutput.h"
 
 namespace velmora::random_use {
 

@@ -16,9 +16,9 @@
 #include "forms/Unit3.h"
 #include "forms/UnitGrif.h"
 #include "forms/VelmoraApp.h"
-#include "forms/settings/SettingsRegistry.h"
+#include "settings/SettingsRegistry.h"
 #include "sound/PlaySequence.h"
-#include "sound/RecordingOutput.h"
+#include "sound/testing/RecordingOutput.h"
 
 namespace velmora::random_use {
 

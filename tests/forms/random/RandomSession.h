@@ -15,7 +15,7 @@
 #include "MidiChecks.h"
 #include "UserAction.h"
 #include "WindowChecks.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 class QAction;
 class QObject;

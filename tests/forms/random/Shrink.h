@@ -9,7 +9,7 @@
 
 #include "UserAction.h"
 #include "WindowChecks.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora::random_use {
 

@@ -12,7 +12,7 @@
 
 #include "Failure.h"
 #include "core/ChordEngine.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 class QAction;
 class QCheckBox;

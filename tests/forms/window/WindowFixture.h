@@ -17,8 +17,8 @@
 #include "forms/Fretboard.h"
 #include "forms/MyShape.h"
 #include "forms/Unit1.h"
-#include "forms/settings/SettingsStore.h"
-#include "sound/RecordingOutput.h"
+#include "settings/SettingsStore.h"
+#include "sound/testing/RecordingOutput.h"
 
 namespace velmora::testing {
 

@@ -15,11 +15,11 @@
 #include "FaultHelpers.h"
 #include "TempDir.h"
 #include "sound/ChordPlayer.h"
-#include "sound/FluidSynthOutput.h"
 #include "sound/MIDIseq.h"
-#include "sound/RecordingOutput.h"
 #include "sound/ShortMessage.h"
-#include "sound/SoundFontLocator.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
+#include "sound/testing/RecordingOutput.h"
 
 namespace velmora {
 namespace {

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "sound/MidiOutput.h"
-#include "sound/RecordingOutput.h"
+#include "sound/testing/RecordingOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora::testing {

@@ -21,10 +21,10 @@
 #include "FaultHelpers.h"
 #include "TempDir.h"
 #include "sound/ChordPlayer.h"
-#include "sound/FluidSynthOutput.h"
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
-#include "sound/SoundFontLocator.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 // Asking the PulseAudio server whether it answers, for each way it can be there
 // or not, and the synthesiser output playing through a server that does answer:
 // the question asked first must not keep a working server from being used.
-#include "sound/PulseServerProbe.h"
+#include "sound/fluidsynth/PulseServerProbe.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -21,8 +21,8 @@
 
 #include "FaultHelpers.h"
 #include "TempDir.h"
-#include "sound/FluidSynthOutput.h"
-#include "sound/SoundFontLocator.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
 
 extern char** environ;
 

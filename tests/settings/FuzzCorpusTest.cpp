@@ -20,8 +20,8 @@
 
 #include "SettingsFileProperty.h"
 #include "TempConfig.h"
-#include "forms/settings/KeyFile.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/KeyFile.h"
+#include "settings/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {

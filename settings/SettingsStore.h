@@ -9,7 +9,7 @@
 
 #include "core/Notes.h"
 #include "core/Tuning.h"
-#include "forms/settings/SettingsRegistry.h"
+#include "settings/SettingsRegistry.h"
 
 namespace velmora {
 

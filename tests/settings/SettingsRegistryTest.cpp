@@ -1,6 +1,6 @@
 // The registry accessor on its key file: opening with and without creating,
 // stored types, reads that never write, writes that keep everything else.
-#include "forms/settings/SettingsRegistry.h"
+#include "settings/SettingsRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TempConfig.h"
-#include "forms/settings/ConfigLocation.h"
+#include "settings/ConfigLocation.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {

@@ -1,9 +1,9 @@
-#include "forms/settings/SettingsRegistry.h"
+#include "settings/SettingsRegistry.h"
 
 #include <algorithm>
 
-#include "forms/settings/ConfigLocation.h"
-#include "forms/settings/SafeFile.h"
+#include "settings/ConfigLocation.h"
+#include "settings/SafeFile.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "DiagnosticsLog.h"
 #include "FluidSynthEngine.h"
+#include "sound/DiagnosticsLog.h"
 
 namespace velmora {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "TempConfig.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora {
 namespace {

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <vector>
 
-#include "forms/settings/ConfigLocation.h"
-#include "forms/settings/KeyFile.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/ConfigLocation.h"
+#include "settings/KeyFile.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora::testing {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "DiagnosticsLog.h"
 #include "FluidLogRoute.h"
 #include "FluidSynthEngine.h"
-#include "MidiOutput.h"
+#include "sound/DiagnosticsLog.h"
+#include "sound/MidiOutput.h"
 
 namespace velmora {
 

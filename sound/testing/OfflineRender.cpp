@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "SoundFontLocator.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
 
 namespace velmora {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora::testing {
 

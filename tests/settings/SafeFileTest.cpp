@@ -1,6 +1,6 @@
 // Reading what lies at the settings path without trusting it, and replacing the
 // file so that only the old or the new content can ever be seen.
-#include "forms/settings/SafeFile.h"
+#include "settings/SafeFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

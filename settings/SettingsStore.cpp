@@ -1,4 +1,4 @@
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "MidiOutput.h"
+#include "sound/MidiOutput.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 // Loading and storing the nine settings through their key file: every value
 // name, type, default, conversion and check, and what each save writes.
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TempConfig.h"
-#include "forms/settings/KeyFile.h"
-#include "forms/settings/SafeFile.h"
+#include "settings/KeyFile.h"
+#include "settings/SafeFile.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include "FluidSynthEngine.h"
 
-#include "ShortMessage.h"
+#include "sound/ShortMessage.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "forms/settings/KeyFile.h"
+#include "settings/KeyFile.h"
 
 #include <algorithm>
 #include <array>

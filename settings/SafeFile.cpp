@@ -1,4 +1,4 @@
-#include "forms/settings/SafeFile.h"
+#include "settings/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

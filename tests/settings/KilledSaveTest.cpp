@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "TempConfig.h"
-#include "forms/settings/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ShortMessage.h"
+#include "sound/ShortMessage.h"
 
 namespace velmora {
 

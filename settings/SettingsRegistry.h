@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/settings/KeyFile.h"
+#include "settings/KeyFile.h"
 
 namespace velmora {
 

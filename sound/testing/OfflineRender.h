@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "DiagnosticsLog.h"
-#include "FluidLogRoute.h"
-#include "FluidSynthEngine.h"
-#include "MidiOutput.h"
+#include "sound/DiagnosticsLog.h"
+#include "sound/MidiOutput.h"
+#include "sound/fluidsynth/FluidLogRoute.h"
+#include "sound/fluidsynth/FluidSynthEngine.h"
 
 namespace velmora {
 

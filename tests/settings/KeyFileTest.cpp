@@ -1,6 +1,6 @@
 // The text form of a settings key: what each kind of line reads as, and that
 // whatever is written reads back as the same values.
-#include "forms/settings/KeyFile.h"
+#include "settings/KeyFile.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include <fluidsynth.h>
 
-#include "MidiOutput.h"
+#include "sound/MidiOutput.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 // Sends FluidSynth's log into a diagnostics list instead of the terminal.
 #pragma once
 
-#include "DiagnosticsLog.h"
+#include "sound/DiagnosticsLog.h"
 
 namespace velmora {
 

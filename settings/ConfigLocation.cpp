@@ -1,4 +1,4 @@
-#include "forms/settings/ConfigLocation.h"
+#include "settings/ConfigLocation.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/settings/KeyFile.h"
+#include "settings/KeyFile.h"
 
 namespace velmora {
 namespace {
