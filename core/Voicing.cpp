@@ -72,8 +72,13 @@ void ChordEngine::RecalcChord() {
 
   BuildChordNotes(selection_, chord_);
   board_.BassString = board_.StringCount;
-  // From the lowest-pitched string up. The strings not yet placed keep their
-  // previous frets, and a mute on the way sees them so when it picks the bass.
+  // Every string counts as sounding until its turn, so the previous fingering
+  // leaves no trace: a mute on the way hands the bass to the next string up,
+  // which then looks for the tonic too, and nothing sounds below the bass string.
+  for (int s = 1; s <= board_.StringCount; ++s) {
+    board_.StringFret[s] = board_.BarreFret;
+  }
+  // From the lowest-pitched string up.
   for (int s = board_.StringCount; s >= 1; --s) {
     PlaceString(s, board_.BarreFret, chord_.ChordNotes);
   }

@@ -69,17 +69,70 @@ TEST(RecalcChord, VoicedNotesHoldTheNoteOfEverySoundingString) {
             (std::vector<int>{5, 1, 8, 5, 1, 5}));
 }
 
-TEST(RecalcChord, WithTheBassOnTheTonicThePreviousChordMatters) {
+// The fingering of a chord depends on the chord, the board and the barre only:
+// the frets of the previous chord play no part. Ре# major leaves strings 5 and 6
+// muted; До major after it is the same as До major after До major.
+TEST(RecalcChord, ThePreviousChordLeavesNoTrace) {
   auto engine = StartedEngine({.bassOnTonic = true});
   engine.ChooseChord({4, kMajor, 1});
   EXPECT_EQ(Frets(engine), (std::vector<int>{3, 4, 0, 1, X, X}));
   EXPECT_EQ(engine.Fretboard().BassString, 4);
   engine.ChooseChord({1, kMajor, 1});
-  EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, X, 3, X}))
-      << "string 4 is skipped by the bass choice while it still holds its muted state";
+  EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, X}));
   EXPECT_EQ(engine.Fretboard().BassString, 5);
   engine.ChooseChord({1, kMajor, 1});
   EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, X}));
+}
+
+// Seven strings, three frets: До major puts the bass on string 5 and mutes 6 and
+// 7. The same chord chosen again must not wake string 6 on Соль below the bass.
+TEST(RecalcChord, TheSameChordAgainGivesTheSameFingering) {
+  auto engine = StartedEngine({.strings = 7, .frets = 3, .bassOnTonic = true});
+  const std::vector<int> first = Frets(engine);
+  EXPECT_EQ(first, (std::vector<int>{2, 1, 0, 2, 1, X, X}));
+  EXPECT_EQ(engine.Fretboard().BassString, 5);
+  engine.ButDoClick(1);
+  EXPECT_EQ(Frets(engine), first);
+  EXPECT_EQ(engine.Fretboard().BassString, 5);
+}
+
+// Every chord on every board, with the bass on the tonic: no string below the
+// bass string sounds, and the fingering is the same whatever came before.
+TEST(RecalcChord, WithTheBassOnTheTonicNothingSoundsBelowTheBassString) {
+  std::vector<ChordSelection> chords;
+  for (int tonic = 1; tonic <= 12; ++tonic) {
+    for (int mode = 1; mode <= 3; ++mode) {
+      for (int type : kChordTypes) {
+        chords.push_back({static_cast<NoteNumber>(tonic), mode, type});
+      }
+    }
+  }
+  for (int strings : {6, 7}) {
+    for (int frets = 3; frets <= 10; ++frets) {
+      auto engine = StartedEngine({.strings = strings, .frets = frets, .bassOnTonic = true});
+      for (std::size_t i = 0; i < chords.size(); ++i) {
+        const ChordSelection& chord = chords[i];
+        const std::string name = std::to_string(strings) + " strings, " + std::to_string(frets) +
+                                 " frets, chord " + std::to_string(i);
+        engine.ChooseChord(chord);
+        const std::vector<int> once = Frets(engine);
+        const int bass = engine.Fretboard().BassString;
+        for (int s = bass + 1; s <= strings; ++s) {
+          EXPECT_TRUE(engine.Fretboard().IsMuted(s))
+              << name << ": string " << s << " sounds below bass string " << bass;
+        }
+        if (bass != 0) {
+          EXPECT_EQ(engine.Fretboard().VoicedNotes[bass], engine.CurrentChord().Tonic) << name;
+        }
+        // The same chord after itself, and after the chord before it in the table.
+        engine.ChooseChord(chord);
+        EXPECT_EQ(Frets(engine), once) << name << " chosen twice";
+        engine.ChooseChord(chords[(i + chords.size() - 1) % chords.size()]);
+        engine.ChooseChord(chord);
+        EXPECT_EQ(Frets(engine), once) << name << " after another chord";
+      }
+    }
+  }
 }
 
 TEST(RecalcChord, ABarreWhereNothingFitsMutesEveryStringAndLeavesNoBass) {
