@@ -29,6 +29,28 @@ std::string Quote(const std::string& word) {
   return "'" + word + "'";
 }
 
+// "1 triad, 2 seventh, ...", from `column` on, broken into lines that start
+// below the options' texts.
+std::string TypeList(std::size_t column) {
+  constexpr std::size_t kIndent = 21;
+  constexpr std::size_t kWidth = 96;
+  std::string list;
+  for (const ChordTypeRow& row : ChordTypes()) {
+    std::string item = std::to_string(static_cast<int>(row.type)) + " " + std::string(row.name);
+    item += &row == &ChordTypes().back() ? "" : ",";
+    if (column + item.size() + 1 > kWidth) {
+      list += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (!list.empty()) {
+      list += ' ';
+      ++column;
+    }
+    list += item;
+    column += item.size();
+  }
+  return list;
+}
+
 }  // namespace
 
 std::string ParseActions(const std::string& text, std::vector<Action>& actions) {
@@ -117,10 +139,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--tonic") {
       number(1, 12, o.tonic);
     } else if (arg == "--mode") {
-      number(1, 3, o.mode);
+      number(1, 3, n);
+      o.mode = n ? ChordModeFromCode(*n) : std::nullopt;
     } else if (arg == "--type") {
-      number(1, 15, o.type);
-      if (result.error.empty() && !IsChordType(*o.type)) {
+      number(1, 15, n);
+      o.type = n ? ChordTypeFromCode(*n) : std::nullopt;
+      if (result.error.empty() && !o.type) {
         result.error = "bad value " + Quote(args[i]) + " for --type";
       }
     } else if (arg == "--si") {
@@ -158,19 +182,19 @@ std::vector<ChordSelection> ChordsToShow(const Options& options) {
     if (options.tonic && *options.tonic != tonic) {
       continue;
     }
-    for (int mode = kMajor; mode <= kDominant; ++mode) {
+    for (const ChordModeCode mode :
+         {ChordModeCode::Major, ChordModeCode::Minor, ChordModeCode::Dominant}) {
       if (options.mode && *options.mode != mode) {
         continue;
       }
-      for (int type : kChordTypes) {
-        if (options.type && *options.type != type) {
+      for (const ChordTypeRow& row : ChordTypes()) {
+        if (options.type && *options.type != row.type) {
           continue;
         }
-        const bool dominantButton = type >= 10 && type <= 12;
-        if (mode == kDominant && !options.mode && !dominantButton) {
+        if (mode == ChordModeCode::Dominant && !options.mode && !row.dominantOffered) {
           continue;
         }
-        chords.push_back({static_cast<NoteNumber>(tonic), mode, type});
+        chords.push_back({static_cast<NoteNumber>(tonic), mode, row.type});
       }
     }
   }
@@ -187,8 +211,8 @@ Prints chords with their notes and a fingering on the guitar's fretboard.
   --si H|B           the letter for Си in chord symbols; default H
   --tonic N          only this tonic: 1 = До ... 12 = Си
   --mode M           only this mode: 1 major, 2 minor, 3 dominant
-  --type T           only this type: 1 triad, 2 seventh, 3 sixth, 5 sus, 7 major seventh,
-                     9 six-nine, 10 ninth, 11 eleventh, 12 thirteenth, 13 aug, 14 dim, 15 fifth
+  --type T           only this type: )" +
+         TypeList(37) + R"(
   --json             one JSON object per chord or state, one per line
   --do "ACTIONS"     with --tonic, --mode and --type: apply these clicks in order and print
                      the state before the first and after each:

@@ -26,8 +26,8 @@ struct Options {
   bool json = false;
   bool help = false;
   std::optional<int> tonic;
-  std::optional<int> mode;
-  std::optional<int> type;
+  std::optional<ChordModeCode> mode;
+  std::optional<ChordTypeCode> type;
   std::optional<std::vector<Action>> actions;
 };
 

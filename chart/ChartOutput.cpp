@@ -103,7 +103,7 @@ std::string JsonLine(const ChordEngine& engine) {
   std::string j = "{";
   j += "\"strings\":" + number(b.StringCount);
   j += ",\"frets\":" + number(b.FretCount);
-  j += ",\"tonic\":" + number(sel.tonic);
+  j += ",\"tonic\":" + number(sel.Tonic);
   j += ",\"mode\":" + number(sel.ChordMode);
   j += ",\"type\":" + number(sel.ChordType);
   j += ",\"letter\":" + JsonString(engine.FieldNotaCaption());
@@ -117,7 +117,7 @@ std::string JsonLine(const ChordEngine& engine) {
   j += ",\"bass_string\":" + number(b.BassString);
   j += ",\"barre\":" + number(b.BarreFret);
   j += ",\"bass_on_tonic\":" + Bool(b.BassOnTonic);
-  j += ",\"absent\":" + JsonString(engine.CurrentVerdict().AbsentText);
+  j += ",\"absent\":" + JsonString(engine.CurrentVerdict().absentText);
   j += ",\"marks\":" + JsonArray(strings, [&](int s) {
          return JsonString(MarkName(engine.CurrentVerdict().marks[s]));
        });
@@ -168,7 +168,7 @@ std::string TextChart(const ChordEngine& engine) {
   if (b.BarreFret != 0) {
     out += "     барре на " + std::to_string(b.BarreFret) + " ладу\n";
   }
-  std::string absent = engine.CurrentVerdict().AbsentText;
+  std::string absent = engine.CurrentVerdict().absentText;
   if (!absent.empty()) {
     for (auto& c : absent) {
       c = c == '\r' ? '\n' : c;

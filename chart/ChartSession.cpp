@@ -10,7 +10,9 @@ ChordEngine StartWithChord(const Options& options, const ChordSelection& chord) 
   engine.SetFretCount(options.frets);
   engine.SetBassOnTonic(options.bassOnTonic);
   engine.LayoutFretboard();
-  if (chord.tonic != 1 || chord.ChordMode != kMajor || chord.ChordType != 1) {
+  const ChordSelection start;
+  if (chord.Tonic != start.Tonic || chord.ChordMode != start.ChordMode ||
+      chord.ChordType != start.ChordType) {
     engine.ChooseChord(chord);
   }
   return engine;
@@ -19,22 +21,22 @@ ChordEngine StartWithChord(const Options& options, const ChordSelection& chord) 
 std::string Apply(ChordEngine& engine, const Action& action) {
   using Kind = Action::Kind;
   const auto& board = engine.Fretboard();
-  const auto& modes = engine.Modes();
   switch (action.kind) {
     case Kind::Tonic:
       engine.ButDoClick(static_cast<NoteNumber>(action.value));
       break;
-    case Kind::Mode: {
-      const bool clickable = action.value == kDominant ? modes.dominantVisible
-                             : action.value == kMajor  ? modes.majEnabled
-                                                       : modes.minEnabled;
-      if (clickable) {
-        engine.ButMajClick(action.value);
+    case Kind::Mode:
+      // The parser lets only 1..3 through.
+      if (const auto mode = ChordModeFromCode(action.value);
+          mode && ModeButtonClickable(engine.Modes(), *mode)) {
+        engine.ButMajClick(*mode);
       }
       break;
-    }
     case Kind::Type:
-      engine.ButUserClick(action.value);
+      // The parser lets only the types' codes through.
+      if (const auto type = ChordTypeFromCode(action.value)) {
+        engine.ButUserClick(*type);
+      }
       break;
     case Kind::String:
     case Kind::Mute:

@@ -22,14 +22,14 @@ void ChordEngine::AnalyzeVoicing() {
     }
   }
   if (!missing.empty()) {
-    v.AbsentText = "Недостающие ноты: " + missing + "\r";
+    v.absentText = "Недостающие ноты: " + missing + "\r";
   }
 
   const auto repeats = std::count(board_.VoicedNotes.begin() + 1,
                                   board_.VoicedNotes.begin() + n + 1, chord_.ExclusiveNote);
   if (repeats >= 2) {
-    v.AbsentText += "Недопустимый повтор ноты  ";
-    v.AbsentText += velmora::NoteName(chord_.ExclusiveNote);
+    v.absentText += "Недопустимый повтор ноты  ";
+    v.absentText += velmora::NoteName(chord_.ExclusiveNote);
     for (int s = 1; s <= n; ++s) {
       if (board_.VoicedNotes[s] == chord_.ExclusiveNote) {
         v.marks[s] = StringMark::Red;

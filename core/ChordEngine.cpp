@@ -45,14 +45,14 @@ void ChordEngine::ShowChordSymbol() {
 }
 
 void ChordEngine::ButDoClick(NoteNumber tonic) {
-  selection_.tonic = tonic;
+  selection_.Tonic = tonic;
   fieldNota_ = TonicLetter(tonic, si_);
   ClearBarre();
   ShowChordSymbol();
   RecalcChord();
 }
 
-void ChordEngine::ButUserClick(int type) {
+void ChordEngine::ButUserClick(ChordTypeCode type) {
   selection_.ChordType = type;
   SetModeButtonsForType(type, modes_);
   ClearBarre();
@@ -60,7 +60,7 @@ void ChordEngine::ButUserClick(int type) {
   RecalcChord();
 }
 
-void ChordEngine::ButMajClick(int mode) {
+void ChordEngine::ButMajClick(ChordModeCode mode) {
   selection_.ChordMode = mode;
   modes_.septCaption = SeptCaptionForMode(mode);
   ClearBarre();
@@ -79,7 +79,7 @@ void ChordEngine::ChooseChord(const ChordSelection& selection) {
   }
   SetModeButtonsForType(selection.ChordType, modes_);
   selection_ = selection;
-  fieldNota_ = TonicLetter(selection.tonic, si_);
+  fieldNota_ = TonicLetter(selection.Tonic, si_);
   ClearBarre();
   ShowChordSymbol();
   RecalcChord();
@@ -87,7 +87,7 @@ void ChordEngine::ChooseChord(const ChordSelection& selection) {
 
 void ChordEngine::B1Click() {
   si_ = si_ == SiLetter::H ? SiLetter::B : SiLetter::H;
-  if (selection_.tonic == 12) {
+  if (selection_.Tonic == 12) {
     fieldNota_ = SiLetterText(si_);
   }
   Notify([](ChordEngineObserver& o) { o.SelectionChanged(); });

@@ -69,8 +69,8 @@ class ChordEngine {
 
   // --- Chord selection --------------------------------------------------------
   void ButDoClick(NoteNumber tonic);
-  void ButUserClick(int type);
-  void ButMajClick(int mode);
+  void ButUserClick(ChordTypeCode type);
+  void ButMajClick(ChordModeCode mode);
   void C1Click();
   void B1Click();
   // Selects tonic, mode and type at once and recomputes once, as if the three
@@ -121,7 +121,7 @@ class ChordEngine {
   FretboardState board_;
   MuteButtons mutes_;
   Verdict verdict_;
-  ModeButtons modes_;
+  ModeButtons modes_ = ModeButtonsAtStart();
   SiLetter si_ = SiLetter::H;
   bool autoSound_ = true;
   std::string_view fieldNota_ = "C";

@@ -38,7 +38,7 @@ enum class StringMark { Normal, Red, Blue };
 
 // What the analysis concludes about a fingering.
 struct Verdict {
-  std::string AbsentText;  // missing notes and the repeated sus note; empty = label hidden
+  std::string absentText;  // missing notes and the repeated sus note; empty = label hidden
   PerString<StringMark> marks{};
   bool play = false;  // automatic sound asks for the chord to be played
 };

@@ -4,35 +4,47 @@
 
 namespace velmora {
 
-void SetModeButtonsForType(int type, ModeButtons& buttons) {
-  buttons.majCaption = "Мажор";
-  buttons.minCaption = "Минор";
-  buttons.majEnabled = true;
-  buttons.minEnabled = true;
-  switch (type) {
-    case 5:
-      buttons.majCaption = "Sus 2";
-      buttons.minCaption = "Sus 4";
-      break;
-    case 7:
-      buttons.majCaption = "maj 7";
-      buttons.minCaption = "Мin/maj 7";  // Cyrillic М, then Latin "in/maj 7"
-      break;
-    case 13:
-    case 14:
-    case 15:
-      // Augmented, diminished and the fifth sound the same in every mode.
-      buttons.majEnabled = false;
-      buttons.minEnabled = false;
-      break;
-    default:
-      break;
-  }
-  buttons.dominantVisible = type == 10 || type == 11 || type == 12;
+namespace {
+
+const ChordTypeRow& SeventhRow() {
+  return *FindChordType(ChordTypeCode::Seventh);
 }
 
-std::string_view SeptCaptionForMode(int mode) {
-  return mode == kMajor ? "Доминант-септ-аккорд" : "Минорный септ-аккорд";
+}  // namespace
+
+ModeButtons ModeButtonsAtStart() {
+  ModeButtons buttons;
+  SetModeButtonsForType(ChordSelection{}.ChordType, buttons);
+  buttons.septCaption = SeventhRow().caption;
+  return buttons;
+}
+
+void SetModeButtonsForType(ChordTypeCode type, ModeButtons& buttons) {
+  // A code without a row leaves the buttons as the plain types do.
+  static constexpr ChordTypeRow kPlain{};
+  const ChordTypeRow* found = FindChordType(type);
+  const ChordTypeRow& row = found != nullptr ? *found : kPlain;
+  buttons.majCaption = row.majCaption;
+  buttons.minCaption = row.minCaption;
+  buttons.majEnabled = row.modesEnabled;
+  buttons.minEnabled = row.modesEnabled;
+  buttons.dominantVisible = row.dominantOffered;
+}
+
+std::string_view SeptCaptionForMode(ChordModeCode mode) {
+  return SeventhRow().captionAfterMode[ModeIndex(mode)];
+}
+
+bool ModeButtonClickable(const ModeButtons& buttons, ChordModeCode mode) {
+  switch (mode) {
+    case ChordModeCode::Major:
+      return buttons.majEnabled;
+    case ChordModeCode::Minor:
+      return buttons.minEnabled;
+    case ChordModeCode::Dominant:
+      return buttons.dominantVisible;
+  }
+  return false;
 }
 
 }  // namespace velmora

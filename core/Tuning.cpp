@@ -4,22 +4,21 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<NoteNumber, kMaxFret + 1> Row(NoteNumber open) {
-  std::array<NoteNumber, kMaxFret + 1> row{};
-  for (int fret = 0; fret <= kMaxFret; ++fret) {
-    row[fret] = NoteAbove(open, fret);
+constexpr StringTable NotesOnFrets(const PerString<std::uint8_t>& openKeys) {
+  StringTable table{};
+  for (int s = 1; s <= kMaxStrings; ++s) {
+    for (int fret = 0; fret <= kMaxFret; ++fret) {
+      // A string the guitar lacks has no key and holds До on every fret.
+      table[s][fret] = openKeys[s] == 0 ? NoteNumber{1} : NoteOfKey(openKeys[s] + fret);
+    }
   }
-  return row;
+  return table;
 }
-
-constexpr std::array<NoteNumber, kMaxFret + 1> kAllDo = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 }  // namespace
 
-const StringTable SixStringTuning = {
-    {{}, Row(5), Row(12), Row(8), Row(3), Row(10), Row(5), kAllDo}};
-const StringTable SevenStringTuning = {
-    {{}, Row(3), Row(12), Row(8), Row(3), Row(12), Row(8), Row(3)}};
+constexpr StringTable SixStringTuning = NotesOnFrets(kSixStringOpenKeys);
+constexpr StringTable SevenStringTuning = NotesOnFrets(kSevenStringOpenKeys);
 
 const StringTable& TuningFor(int stringCount) {
   return stringCount == 7 ? SevenStringTuning : SixStringTuning;

@@ -14,6 +14,7 @@
 #include "forms/Fretboard.h"
 #include "forms/SoundControls.h"
 #include "forms/SpeedButton.h"
+#include "forms/Utf8.h"
 #include "resources/Resources.h"
 
 namespace velmora {
@@ -24,10 +25,6 @@ namespace {
 constexpr int kBorderWidth = 10;
 // The etched frame of the chord symbol's panel.
 constexpr int kSymbolFrameWidth = 2;
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -153,11 +150,15 @@ void TForm1::ButDoClick(int tag) {
 }
 
 void TForm1::ButUserClick(int tag) {
-  engine_.ButUserClick(tag);
+  if (const auto type = ChordTypeFromCode(tag)) {
+    engine_.ButUserClick(*type);
+  }
 }
 
 void TForm1::ButMajClick(int tag) {
-  engine_.ButMajClick(tag);
+  if (const auto mode = ChordModeFromCode(tag)) {
+    engine_.ButMajClick(*mode);
+  }
 }
 
 void TForm1::ButConstrClick() {
@@ -245,9 +246,9 @@ void TForm1::PlayChord() {
 
 void TForm1::ShowSelection() {
   const ChordSelection& selection = engine_.Selection();
-  PanelDominant->setProperty("Tag", selection.tonic);
-  PanelMajMin->setProperty("Tag", selection.ChordMode);
-  PanelType->setProperty("Tag", selection.ChordType);
+  PanelDominant->setProperty("Tag", selection.Tonic);
+  PanelMajMin->setProperty("Tag", static_cast<int>(selection.ChordMode));
+  PanelType->setProperty("Tag", static_cast<int>(selection.ChordType));
 
   FieldNota->setText(Utf8(engine_.FieldNotaCaption()));
   FieldType->setText(Utf8(engine_.FieldTypeCaption()));
@@ -272,7 +273,7 @@ void TForm1::ShowSelection() {
 void TForm1::ShowMissingNotes() {
   // The verdict ends its line of missing notes with a carriage return; the
   // repeat, if any, follows on the next line.
-  QString text = Utf8(engine_.CurrentVerdict().AbsentText);
+  QString text = Utf8(engine_.CurrentVerdict().absentText);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   while (text.endsWith(QLatin1Char('\n'))) {
     text.chop(1);

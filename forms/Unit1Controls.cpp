@@ -10,6 +10,7 @@
 #include "forms/Fretboard.h"
 #include "forms/SpeedButton.h"
 #include "forms/Unit1.h"
+#include "forms/Utf8.h"
 #include "resources/Resources.h"
 
 namespace velmora {
@@ -20,10 +21,10 @@ constexpr FontSpec kHeading{FontFace::MsSansSerif, 15, true};
 constexpr FontSpec kButtonFont{FontFace::MsSansSerif, 15};
 constexpr int kSelectionButtonHeight = 28;
 
+// A tonic button's caption is its note's name.
 struct TonicButton {
   const char* name;
-  const char* caption;
-  int tag;
+  NoteNumber tag;
   int left;
   int top;
   int width;
@@ -31,25 +32,24 @@ struct TonicButton {
 
 // The sharps stand in an upper row and the naturals in a lower one, like the keys of a piano.
 constexpr std::array<TonicButton, 12> kTonicButtons = {{
-    {"ButDo", "До", 1, 21, 57, 41},
-    {"ButDoD", "До#", 2, 46, 16, 41},
-    {"ButRe", "Ре", 3, 75, 57, 41},
-    {"ButReD", "Ре#", 4, 103, 16, 41},
-    {"ButMi", "Ми", 5, 130, 57, 41},
-    {"ButFa", "Фа", 6, 185, 57, 40},
-    {"ButFaD", "Фа#", 7, 210, 16, 42},
-    {"ButSol", "Соль", 8, 238, 57, 49},
-    {"ButSolD", "Соль#", 9, 267, 16, 55},
-    {"ButLa", "Ля", 10, 302, 57, 40},
-    {"ButLaD", "Ля#", 11, 334, 16, 41},
-    {"ButSi", "Си", 12, 354, 57, 42},
+    {"ButDo", 1, 21, 57, 41},
+    {"ButDoD", 2, 46, 16, 41},
+    {"ButRe", 3, 75, 57, 41},
+    {"ButReD", 4, 103, 16, 41},
+    {"ButMi", 5, 130, 57, 41},
+    {"ButFa", 6, 185, 57, 40},
+    {"ButFaD", 7, 210, 16, 42},
+    {"ButSol", 8, 238, 57, 49},
+    {"ButSolD", 9, 267, 16, 55},
+    {"ButLa", 10, 302, 57, 40},
+    {"ButLaD", 11, 334, 16, 41},
+    {"ButSi", 12, 354, 57, 42},
 }};
 
+// Where each type button stands; its caption and hint come from the chord vocabulary.
 struct TypeButton {
   const char* name;
-  const char* caption;
-  int tag;
-  const char* hint;
+  ChordTypeCode type;
   FontSpec font;
   QRect rect;
 };
@@ -57,24 +57,19 @@ struct TypeButton {
 constexpr FontSpec kArial15{FontFace::Arial, 15};
 
 const std::array<TypeButton, 12> kTypeButtons = {{
-    {"ButSimpl", "Простое трезвучие", 1, "", kArial15, {9, 9, 160, 27}},
-    {"ButSept", "Доминант-септ-аккорд (7)", 2, "", {FontFace::Arial, 10}, {9, 46, 160, 27}},
-    {"ButSext", "Секст-аккорд (6)", 3, "", kArial15, {9, 83, 160, 27}},
-    {"ButSus", "Sus", 5, "Задержанное трезвуиче", kArial15, {9, 121, 70, 26}},
-    {"But69", "6 / 9", 9, "", kButtonFont, {99, 121, 70, 26}},
-    {"But7", "Септ", 7, "Септ-аккорд", kArial15, {9, 158, 70, 27}},
-    {"But9", "9", 10, "Нон-аккорд", kButtonFont, {99, 158, 70, 27}},
-    {"But11", "11", 11, "УнДецим-аккорд", kButtonFont, {9, 195, 70, 27}},
-    {"But13", "13", 12, "ТерцДецим-аккорд", kButtonFont, {99, 195, 70, 27}},
-    {"ButAug", "Aug", 13, "Увеличенный аккорд", kArial15, {9, 232, 70, 27}},
-    // The letter in brackets is the Cyrillic о.
-    {"ButDim", "Dim (о)", 14, "Уменьшенный аккорд", kArial15, {99, 232, 70, 27}},
-    {"But5", "5", 15, "", kArial15, {9, 266, 70, 27}},
+    {"ButSimpl", ChordTypeCode::Triad, kArial15, {9, 9, 160, 27}},
+    {"ButSept", ChordTypeCode::Seventh, {FontFace::Arial, 10}, {9, 46, 160, 27}},
+    {"ButSext", ChordTypeCode::Sixth, kArial15, {9, 83, 160, 27}},
+    {"ButSus", ChordTypeCode::Sus, kArial15, {9, 121, 70, 26}},
+    {"But69", ChordTypeCode::SixNine, kButtonFont, {99, 121, 70, 26}},
+    {"But7", ChordTypeCode::MajorSeventh, kArial15, {9, 158, 70, 27}},
+    {"But9", ChordTypeCode::Ninth, kButtonFont, {99, 158, 70, 27}},
+    {"But11", ChordTypeCode::Eleventh, kButtonFont, {9, 195, 70, 27}},
+    {"But13", ChordTypeCode::Thirteenth, kButtonFont, {99, 195, 70, 27}},
+    {"ButAug", ChordTypeCode::Augmented, kArial15, {9, 232, 70, 27}},
+    {"ButDim", ChordTypeCode::Diminished, kArial15, {99, 232, 70, 27}},
+    {"But5", ChordTypeCode::Fifth, kArial15, {9, 266, 70, 27}},
 }};
-
-QString Utf8(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 }  // namespace
 
@@ -86,10 +81,10 @@ void TForm1::BuildTonicArea() {
   group->setObjectName(QStringLiteral("TonicGroup"));
   for (const TonicButton& b : kTonicButtons) {
     TSpeedButton* button =
-        MakeSpeedButton(PanelDominant, Utf8(b.name), Utf8(b.caption), b.tag,
+        MakeSpeedButton(PanelDominant, Utf8(b.name), Utf8(NoteName(b.tag)), b.tag,
                         {b.left, b.top, b.width, kSelectionButtonHeight}, kButtonFont);
     group->Add(button);
-    button->setChecked(b.tag == 1);
+    button->setChecked(b.tag == ChordSelection{}.Tonic);
   }
   connect(group, &QButtonGroup::idClicked, this, &TForm1::ButDoClick);
 }
@@ -100,17 +95,18 @@ void TForm1::BuildModeArea() {
   PanelMajMin = MakePanel(client_, QStringLiteral("PanelMajMin"), {0, 148, 284, 46}, 1);
   auto* group = new SpeedButtonGroup(this);
   group->setObjectName(QStringLiteral("ModeGroup"));
-  ButMaj = MakeSpeedButton(PanelMajMin, QStringLiteral("ButMaj"), QStringLiteral("Мажор"), 1,
-                           {9, 9, 74, kSelectionButtonHeight}, kButtonFont);
-  ButMin = MakeSpeedButton(PanelMajMin, QStringLiteral("ButMin"), QStringLiteral("Минор"), 2,
-                           {101, 9, 73, kSelectionButtonHeight}, kButtonFont);
-  ButMaMiExt =
-      MakeSpeedButton(PanelMajMin, QStringLiteral("ButMaMiExt"), QStringLiteral("Доминант"), 3,
-                      {195, 9, 80, kSelectionButtonHeight}, kButtonFont);
+  const auto makeModeButton = [this](const char* name, ChordModeCode mode, int left, int width) {
+    return MakeSpeedButton(PanelMajMin, Utf8(name), Utf8(kModeCaptions[ModeIndex(mode)]),
+                           static_cast<int>(mode), {left, 9, width, kSelectionButtonHeight},
+                           kButtonFont);
+  };
+  ButMaj = makeModeButton("ButMaj", ChordModeCode::Major, 9, 74);
+  ButMin = makeModeButton("ButMin", ChordModeCode::Minor, 101, 73);
+  ButMaMiExt = makeModeButton("ButMaMiExt", ChordModeCode::Dominant, 195, 80);
   for (TSpeedButton* b : {ButMaj, ButMin, ButMaMiExt}) {
     group->Add(b);
+    b->setChecked(b->Tag() == static_cast<int>(ChordSelection{}.ChordMode));
   }
-  ButMaj->setChecked(true);
   ButMaMiExt->hide();
   connect(group, &QButtonGroup::idClicked, this, &TForm1::ButMajClick);
 }
@@ -143,12 +139,13 @@ void TForm1::BuildTypeArea() {
   auto* group = new SpeedButtonGroup(this);
   group->setObjectName(QStringLiteral("TypeGroup"));
   for (const TypeButton& b : kTypeButtons) {
-    TSpeedButton* button =
-        MakeSpeedButton(PanelType, Utf8(b.name), Utf8(b.caption), b.tag, b.rect, b.font);
-    button->setToolTip(Utf8(b.hint));
+    const ChordTypeRow& row = *FindChordType(b.type);
+    TSpeedButton* button = MakeSpeedButton(PanelType, Utf8(b.name), Utf8(row.caption),
+                                           static_cast<int>(b.type), b.rect, b.font);
+    button->setToolTip(Utf8(row.hint));
     group->Add(button);
-    button->setChecked(b.tag == 1);
-    if (b.tag == 2) {
+    button->setChecked(b.type == ChordSelection{}.ChordType);
+    if (b.type == ChordTypeCode::Seventh) {
       ButSept = button;
     }
   }

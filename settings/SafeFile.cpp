@@ -92,7 +92,10 @@ std::filesystem::path ResolveTarget(const std::filesystem::path& path) {
 }
 
 std::string TempPrefixFor(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".tmp-";
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp-";
+  return prefix;
 }
 
 // A name nobody else uses in the target's folder, hidden, so that a file

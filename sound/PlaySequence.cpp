@@ -2,17 +2,9 @@
 
 namespace velmora {
 
-PerString<std::uint8_t> OpenStringNotes(int stringCount) {
-  // E4 B3 G3 D3 A2 E2 for six strings; D4 B3 G3 D3 B2 G2 D2 for seven (open G).
-  if (stringCount == 7) {
-    return {0, 62, 59, 55, 50, 47, 43, 38};
-  }
-  return {0, 64, 59, 55, 50, 45, 40, 0};
-}
-
 PlaySequence BuildPlaySequence(int stringCount, const PerString<std::uint8_t>& stringFret,
                                bool arpeggioMode, std::string_view pattern) {
-  const auto open = OpenStringNotes(stringCount);
+  const auto& open = OpenStringNotes(stringCount);
   // Only strings the guitar has sound (their open key is not 0). A fret beyond the board is
   // treated like a muted string: its key could wrap round the event byte into a pause or reset.
   const auto sounds = [&](int s) {

@@ -21,9 +21,6 @@ inline constexpr std::string_view ArpeggioPattern = "7-6-5-4-3-2-1";
 // The length of one pause of an arpeggio, in milliseconds.
 inline constexpr int NoteDelay = 100;
 
-// The MIDI key of every open string, by string number; 0 for a string the guitar lacks.
-PerString<std::uint8_t> OpenStringNotes(int stringCount);
-
 // Pluck: every sounding string at once, the lowest first. Arpeggio: the
 // pattern's strings one pause apart, with one pause trimmed at each end.
 PlaySequence BuildPlaySequence(int stringCount, const PerString<std::uint8_t>& stringFret,

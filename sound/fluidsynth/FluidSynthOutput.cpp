@@ -27,7 +27,8 @@ std::string SecondsText(std::chrono::milliseconds duration) {
   const auto tenths = (duration.count() + 50) / 100;
   std::string text = std::to_string(tenths / 10);
   if (tenths % 10 != 0) {
-    text += "." + std::to_string(tenths % 10);
+    text += '.';
+    text += std::to_string(tenths % 10);
   }
   return text + " s";
 }

@@ -5,6 +5,9 @@
 namespace velmora::chart {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 TEST(ChartOptions, DefaultsAreASixStringGuitarWithFiveFrets) {
   const auto parsed = ParseOptions({});
   ASSERT_TRUE(parsed.error.empty());
@@ -16,12 +19,12 @@ TEST(ChartOptions, DefaultsAreASixStringGuitarWithFiveFrets) {
 
 TEST(ChartOptions, TheDominantModeByNameCoversEveryType) {
   Options o;
-  o.mode = kDominant;
+  o.mode = Dominant;
   EXPECT_EQ(ChordsToShow(o).size(), 12U * 12);
   o.mode.reset();
-  o.type = 5;
+  o.type = Sus;
   for (const auto& chord : ChordsToShow(o)) {
-    EXPECT_NE(chord.ChordMode, kDominant) << "the dominant button is hidden for sus";
+    EXPECT_NE(chord.ChordMode, Dominant) << "the dominant button is hidden for sus";
   }
 }
 

@@ -5,6 +5,9 @@
 namespace velmora {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 using testing::Board;
 using testing::Frets;
 using testing::StartedEngine;
@@ -31,42 +34,42 @@ struct AnalysisCase {
 
 TEST(AnalyzeVoicing, ReportsMissingNotesRepeatsAndTheBass) {
   const std::vector<AnalysisCase> cases = {
-      {"everything sounds", {}, {1, kMajor, 1}, {}, "", {N, N, N, N, N, N}},
-      {"bass string is blue", {.bassOnTonic = true}, {1, kMajor, 1}, {}, "", {N, N, N, N, B, N}},
+      {"everything sounds", {}, {1, Major, Triad}, {}, "", {N, N, N, N, N, N}},
+      {"bass string is blue", {.bassOnTonic = true}, {1, Major, Triad}, {}, "", {N, N, N, N, B, N}},
       {"C maj7 lacks its root",
        {},
-       {1, kMajor, 7},
+       {1, Major, MajorSeventh},
        {},
        "Недостающие ноты:   До\r",
        {N, N, N, N, N, N}},
       {"sus4 repeats Фа on three strings",
        {},
-       {1, kMinor, 5},
+       {1, Minor, Sus},
        {},
        "Недопустимый повтор ноты  Фа",
        {R, N, N, R, N, R}},
       {"a blue bass with red repeats",
        {.bassOnTonic = true},
-       {1, kMinor, 5},
+       {1, Minor, Sus},
        {},
        "Недопустимый повтор ноты  Фа",
        {R, N, N, R, B, N}},
       {"a missing note and a repeat",
        {},
-       {1, kMinor, 5},
+       {1, Minor, Sus},
        {3},
        "Недостающие ноты:   Соль\rНедопустимый повтор ноты  Фа",
        {R, N, N, R, N, R}},
       {"two missing notes in chord order",
        {},
-       {1, kMajor, 1},
+       {1, Major, Triad},
        {1, 3, 4, 6},
        "Недостающие ноты:   Ми  Соль\r",
        {N, N, N, N, N, N}},
-      {"a sus note on one string is no repeat", {}, {1, kMajor, 5}, {}, "", {N, N, N, N, N, N}},
+      {"a sus note on one string is no repeat", {}, {1, Major, Sus}, {}, "", {N, N, N, N, N, N}},
       {"a muted string plays no note",
        {},
-       {1, kMajor, 1},
+       {1, Major, Triad},
        {2, 5},
        "Недостающие ноты:   До\r",
        {N, N, N, N, N, N}},
@@ -77,25 +80,25 @@ TEST(AnalyzeVoicing, ReportsMissingNotesRepeatsAndTheBass) {
     for (int s : c.muteClicks) {
       engine.ClickMuteButton(s);
     }
-    EXPECT_EQ(engine.CurrentVerdict().AbsentText, c.text) << c.name;
+    EXPECT_EQ(engine.CurrentVerdict().absentText, c.text) << c.name;
     EXPECT_EQ(MarksOf(engine), c.marks) << c.name;
   }
 }
 
 TEST(AnalyzeVoicing, SusFretsAreAsTheSearchFindsThem) {
   auto engine = StartedEngine({.bassOnTonic = true});
-  engine.ChooseChord({1, kMinor, 5});
+  engine.ChooseChord({1, Minor, Sus});
   EXPECT_EQ(Frets(engine), (std::vector<int>{1, 1, 0, 3, 3, X}));
 }
 
 TEST(AnalyzeVoicing, StringSevenTakesNoPartOnASixStringGuitar) {
   auto engine = StartedEngine({.strings = 7, .frets = 10, .bassOnTonic = true});
-  engine.ChooseChord({1, kMajor, 7});
+  engine.ChooseChord({1, Major, MajorSeventh});
   ASSERT_EQ(engine.Fretboard().StringFret[7], 10) << "string 7 reaches До at fret 10";
   engine.N7Click();
   ASSERT_TRUE(engine.N10SevenClick(6));
   engine.LayoutFretboard();
-  EXPECT_EQ(engine.CurrentVerdict().AbsentText, "Недостающие ноты:   До\r");
+  EXPECT_EQ(engine.CurrentVerdict().absentText, "Недостающие ноты:   До\r");
 }
 
 TEST(AnalyzeVoicing, AsksToPlayOnlyWithAutomaticSound) {

@@ -8,36 +8,39 @@
 namespace velmora {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 TEST(ChordSymbolSuffix, BlanksAndMarksAsTheLabelShowsThem) {
   const std::vector<std::pair<ChordSelection, std::string>> cases = {
-      {{1, kMajor, 1}, " "},
-      {{2, kMinor, 2}, "#  m 7 "},
-      {{7, kMajor, 13}, "#  aug "},
-      {{7, kMinor, 13}, "#  aug "},
-      {{7, kDominant, 13}, "#  aug "},
-      {{3, kMinor, 5}, "sus4 "},
-      {{3, kMajor, 5}, "sus2 "},
-      {{11, kMinor, 7}, "#  m/maj 7 "},
-      {{1, kMajor, 7}, "maj 7 "},
-      {{1, kMajor, 10}, "maj9 "},
-      {{1, kMinor, 10}, "m 9 "},
-      {{1, kDominant, 10}, "9 "},
-      {{1, kMajor, 11}, "maj11 "},
-      {{1, kDominant, 12}, "13 "},
-      {{1, kMinor, 1}, "m  "},
-      {{1, kDominant, 1}, " "},
-      {{1, kMinor, 3}, "m 6 "},
-      {{1, kMajor, 9}, "6/9 "},
-      {{1, kMinor, 14}, "dim "},
-      {{9, kMajor, 15}, "#  5 "},
+      {{1, Major, Triad}, " "},
+      {{2, Minor, Seventh}, "#  m 7 "},
+      {{7, Major, Augmented}, "#  aug "},
+      {{7, Minor, Augmented}, "#  aug "},
+      {{7, Dominant, Augmented}, "#  aug "},
+      {{3, Minor, Sus}, "sus4 "},
+      {{3, Major, Sus}, "sus2 "},
+      {{11, Minor, MajorSeventh}, "#  m/maj 7 "},
+      {{1, Major, MajorSeventh}, "maj 7 "},
+      {{1, Major, Ninth}, "maj9 "},
+      {{1, Minor, Ninth}, "m 9 "},
+      {{1, Dominant, Ninth}, "9 "},
+      {{1, Major, Eleventh}, "maj11 "},
+      {{1, Dominant, Thirteenth}, "13 "},
+      {{1, Minor, Triad}, "m  "},
+      {{1, Dominant, Triad}, " "},
+      {{1, Minor, Sixth}, "m 6 "},
+      {{1, Major, SixNine}, "6/9 "},
+      {{1, Minor, Diminished}, "dim "},
+      {{9, Major, Fifth}, "#  5 "},
       // The dominant mode builds sus4 and the minor-major seventh for these types.
-      {{1, kDominant, 5}, "sus4 "},
-      {{4, kDominant, 7}, "#  m/maj 7 "},
+      {{1, Dominant, Sus}, "sus4 "},
+      {{4, Dominant, MajorSeventh}, "#  m/maj 7 "},
   };
   for (const auto& [selection, caption] : cases) {
     EXPECT_EQ(ChordSymbolSuffix(selection), caption)
-        << "tonic " << int{selection.tonic} << " mode " << selection.ChordMode << " type "
-        << selection.ChordType;
+        << "tonic " << int{selection.Tonic} << " mode " << static_cast<int>(selection.ChordMode)
+        << " type " << static_cast<int>(selection.ChordType);
   }
 }
 

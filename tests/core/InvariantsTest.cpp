@@ -10,6 +10,9 @@
 namespace velmora {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 std::string Violation(const ChordEngine& engine) {
   const auto& b = engine.Fretboard();
   const int n = b.StringCount;
@@ -57,11 +60,11 @@ TEST(Invariants, HoldAfterEveryActionOfLongRandomSequences) {
           action = "tonic";
           break;
         case 1:
-          engine.ButMajClick(pick(1, 3));
+          engine.ButMajClick(static_cast<ChordModeCode>(pick(1, 3)));
           action = "mode";
           break;
         case 2:
-          engine.ButUserClick(kChordTypes[pick(0, 11)]);
+          engine.ButUserClick(ChordTypes()[static_cast<std::size_t>(pick(0, 11))].type);
           action = "type";
           break;
         case 3:

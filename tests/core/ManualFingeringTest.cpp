@@ -5,6 +5,9 @@
 namespace velmora {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 using testing::Frets;
 using testing::StartedEngine;
 using testing::X;
@@ -94,7 +97,7 @@ TEST(OffClick, UnmutingBelowTheBassTakesTheBassOrSpringsBack) {
   EXPECT_TRUE(engine.Mutes().pressed[6]) << "its button springs back to pressed";
   EXPECT_EQ(engine.Fretboard().BassString, 5);
 
-  engine.ChooseChord({10, kMinor, 1});
+  engine.ChooseChord({10, Minor, Triad});
   engine.ClickMuteButton(6);
   ASSERT_EQ(engine.Fretboard().BassString, 5);
   EXPECT_EQ(engine.Fretboard().StringFret[5], 0) << "the open Ля already is the tonic";
@@ -105,7 +108,7 @@ TEST(OffClick, UnmutingBelowTheBassTakesTheBassOrSpringsBack) {
 
 TEST(OffClick, MutingTheOnlySoundingStringLeavesNoBassAndNothingBreaks) {
   auto engine = StartedEngine({.frets = 3});
-  engine.ChooseChord({10, kMinor, 1});
+  engine.ChooseChord({10, Minor, Triad});
   engine.Lab1Click(3);  // on fret 3 alone only string 5 gives a note of Ля minor (До)
   ASSERT_EQ(Frets(engine), (std::vector<int>{X, X, X, X, 1 + 2, X}));
   ASSERT_TRUE(engine.Mutes().enabled[5]) << "a recalculation leaves every button enabled";

@@ -63,6 +63,11 @@ TEST(Tuning, TablesGiveTheNotesOfTheStrings) {
   }
 }
 
+TEST(OpenStringNotes, TablesAgreeWithTheTunings) {
+  EXPECT_EQ(OpenStringNotes(6), (PerString<std::uint8_t>{0, 64, 59, 55, 50, 45, 40, 0}));
+  EXPECT_EQ(OpenStringNotes(7), (PerString<std::uint8_t>{0, 62, 59, 55, 50, 47, 43, 38}));
+}
+
 TEST(Tuning, SwitchingBackToSixStringsCopiesTheSixStringTable) {
   auto engine = StartedEngine({.strings = 7});
   ASSERT_EQ(engine.Fretboard().FretNotes[7][5], 8);

@@ -5,15 +5,18 @@
 namespace velmora {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 using testing::Frets;
 using testing::NotesOf;
 using testing::StartedEngine;
 
 TEST(Selection, StartsWithCMajorSimpleTriad) {
   auto engine = StartedEngine();
-  EXPECT_EQ(engine.Selection().tonic, 1);
-  EXPECT_EQ(engine.Selection().ChordMode, kMajor);
-  EXPECT_EQ(engine.Selection().ChordType, 1);
+  EXPECT_EQ(engine.Selection().Tonic, 1);
+  EXPECT_EQ(engine.Selection().ChordMode, Major);
+  EXPECT_EQ(engine.Selection().ChordType, Triad);
   EXPECT_EQ(engine.FieldNotaCaption(), "C");
   EXPECT_EQ(engine.FieldTypeCaption(), " ");
   const auto& m = engine.Modes();
@@ -27,62 +30,63 @@ TEST(Selection, StartsWithCMajorSimpleTriad) {
 
 TEST(Selection, SusCaptionsChooseBetweenSus2AndSus4AndTheModeOutlivesThem) {
   auto engine = StartedEngine();
-  engine.ButUserClick(5);
+  engine.ButUserClick(Sus);
   EXPECT_EQ(engine.Modes().majCaption, "Sus 2");
   EXPECT_EQ(engine.Modes().minCaption, "Sus 4");
-  engine.ButMajClick(kMinor);
+  engine.ButMajClick(Minor);
   EXPECT_EQ(NotesOf(engine), (std::vector<int>{1, 6, 8}));
-  engine.ButUserClick(1);
+  engine.ButUserClick(Triad);
   EXPECT_EQ(engine.Modes().majCaption, "Мажор");
   EXPECT_EQ(engine.Modes().minCaption, "Минор");
-  EXPECT_EQ(engine.Selection().ChordMode, kMinor);
+  EXPECT_EQ(engine.Selection().ChordMode, Minor);
   EXPECT_EQ(NotesOf(engine), (std::vector<int>{1, 4, 8}));
 }
 
 TEST(Selection, SeventhTypeCaptionsUseTheCyrillicM) {
   auto engine = StartedEngine();
-  engine.ButUserClick(7);
+  engine.ButUserClick(MajorSeventh);
   EXPECT_EQ(engine.Modes().majCaption, "maj 7");
   EXPECT_EQ(engine.Modes().minCaption, "\xD0\x9Cin/maj 7");
 }
 
 TEST(Selection, DominantModeStaysChosenAfterAnotherType) {
   auto engine = StartedEngine();
-  engine.ButUserClick(10);
+  engine.ButUserClick(Ninth);
   EXPECT_TRUE(engine.Modes().dominantVisible);
-  engine.ButMajClick(kDominant);
+  engine.ButMajClick(Dominant);
   EXPECT_EQ(engine.Modes().septCaption, "Минорный септ-аккорд");
-  engine.ButUserClick(1);
+  engine.ButUserClick(Triad);
   EXPECT_FALSE(engine.Modes().dominantVisible);
-  EXPECT_EQ(engine.Selection().ChordMode, kDominant);
+  EXPECT_EQ(engine.Selection().ChordMode, Dominant);
   EXPECT_EQ(NotesOf(engine), (std::vector<int>{1, 4, 8})) << "the minor triad";
   EXPECT_EQ(engine.FieldTypeCaption(), " ") << "no minor mark in the dominant mode";
-  engine.ButUserClick(12);
+  engine.ButUserClick(Thirteenth);
   EXPECT_TRUE(engine.Modes().dominantVisible);
-  EXPECT_EQ(engine.Selection().ChordMode, kDominant);
+  EXPECT_EQ(engine.Selection().ChordMode, Dominant);
 }
 
 TEST(Selection, AugDimAndFifthDisableBothModesButKeepTheMode) {
-  for (int type : {13, 14, 15}) {
+  for (const ChordTypeCode type : {Augmented, Diminished, Fifth}) {
     auto engine = StartedEngine();
-    engine.ButMajClick(kMinor);
+    engine.ButMajClick(Minor);
     engine.ButUserClick(type);
-    EXPECT_FALSE(engine.Modes().majEnabled) << type;
-    EXPECT_FALSE(engine.Modes().minEnabled) << type;
-    EXPECT_EQ(engine.Selection().ChordMode, kMinor) << type;
-    engine.ButUserClick(1);
-    EXPECT_TRUE(engine.Modes().majEnabled && engine.Modes().minEnabled) << type;
-    EXPECT_EQ(NotesOf(engine), (std::vector<int>{1, 4, 8})) << type;
+    EXPECT_FALSE(engine.Modes().majEnabled) << FindChordType(type)->name;
+    EXPECT_FALSE(engine.Modes().minEnabled) << FindChordType(type)->name;
+    EXPECT_EQ(engine.Selection().ChordMode, Minor) << FindChordType(type)->name;
+    engine.ButUserClick(Triad);
+    EXPECT_TRUE(engine.Modes().majEnabled && engine.Modes().minEnabled)
+        << FindChordType(type)->name;
+    EXPECT_EQ(NotesOf(engine), (std::vector<int>{1, 4, 8})) << FindChordType(type)->name;
   }
 }
 
 TEST(Selection, SeptCaptionKeepsItsDeclaredTextUntilTheFirstModeClick) {
   auto engine = StartedEngine();
-  engine.ButUserClick(2);
+  engine.ButUserClick(Seventh);
   EXPECT_EQ(engine.Modes().septCaption, "Доминант-септ-аккорд (7)");
-  engine.ButMajClick(kMajor);
+  engine.ButMajClick(Major);
   EXPECT_EQ(engine.Modes().septCaption, "Доминант-септ-аккорд");
-  engine.ButMajClick(kMinor);
+  engine.ButMajClick(Minor);
   EXPECT_EQ(engine.Modes().septCaption, "Минорный септ-аккорд");
 }
 

@@ -5,6 +5,9 @@
 namespace velmora {
 namespace {
 
+using enum ChordModeCode;
+using enum ChordTypeCode;
+
 using testing::Board;
 using testing::Frets;
 using testing::StartedEngine;
@@ -21,35 +24,35 @@ struct VoicingCase {
 
 TEST(RecalcChord, FindsTheLowestWantedFretOnEveryString) {
   const std::vector<VoicingCase> cases = {
-      {"C major", {}, {1, kMajor, 1}, 0, {0, 1, 0, 2, 3, 0}, 6},
+      {"C major", {}, {1, Major, Triad}, 0, {0, 1, 0, 2, 3, 0}, 6},
       {"C major, bass on the tonic mutes string 6",
        {.bassOnTonic = true},
-       {1, kMajor, 1},
+       {1, Major, Triad},
        0,
        {0, 1, 0, 2, 3, X},
        5},
-      {"C major under a barre on fret 3", {}, {1, kMajor, 1}, 3, {3, 5, 5, 5, 3, 3}, 6},
+      {"C major under a barre on fret 3", {}, {1, Major, Triad}, 3, {3, 5, 5, 5, 3, 3}, 6},
       {"seven strings, G major all open",
        {.strings = 7},
-       {8, kMajor, 1},
+       {8, Major, Triad},
        0,
        {0, 0, 0, 0, 0, 0, 0},
        7},
       {"seven strings, G major with the bass on string 7",
        {.strings = 7, .bassOnTonic = true},
-       {8, kMajor, 1},
+       {8, Major, Triad},
        0,
        {0, 0, 0, 0, 0, 0, 5},
        7},
       {"A minor with the bass on the tonic",
        {.bassOnTonic = true},
-       {10, kMinor, 1},
+       {10, Minor, Triad},
        0,
        {0, 1, 2, 2, 0, 5},
        6},
-      {"C maj7 has no C", {}, {1, kMajor, 7}, 0, {0, 0, 0, 2, 2, 0}, 6},
-      {"C sus4", {}, {1, kMinor, 5}, 0, {1, 1, 0, 3, 3, 1}, 6},
-      {"three frets only", {.frets = 3}, {2, kMajor, 1}, 0, {1, 2, 1, 3, X, 1}, 6},
+      {"C maj7 has no C", {}, {1, Major, MajorSeventh}, 0, {0, 0, 0, 2, 2, 0}, 6},
+      {"C sus4", {}, {1, Minor, Sus}, 0, {1, 1, 0, 3, 3, 1}, 6},
+      {"three frets only", {.frets = 3}, {2, Major, Triad}, 0, {1, 2, 1, 3, X, 1}, 6},
   };
   for (const auto& c : cases) {
     auto engine = StartedEngine(c.board);
@@ -74,13 +77,13 @@ TEST(RecalcChord, VoicedNotesHoldTheNoteOfEverySoundingString) {
 // muted; До major after it is the same as До major after До major.
 TEST(RecalcChord, ThePreviousChordLeavesNoTrace) {
   auto engine = StartedEngine({.bassOnTonic = true});
-  engine.ChooseChord({4, kMajor, 1});
+  engine.ChooseChord({4, Major, Triad});
   EXPECT_EQ(Frets(engine), (std::vector<int>{3, 4, 0, 1, X, X}));
   EXPECT_EQ(engine.Fretboard().BassString, 4);
-  engine.ChooseChord({1, kMajor, 1});
+  engine.ChooseChord({1, Major, Triad});
   EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, X}));
   EXPECT_EQ(engine.Fretboard().BassString, 5);
-  engine.ChooseChord({1, kMajor, 1});
+  engine.ChooseChord({1, Major, Triad});
   EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, X}));
 }
 
@@ -101,9 +104,9 @@ TEST(RecalcChord, TheSameChordAgainGivesTheSameFingering) {
 TEST(RecalcChord, WithTheBassOnTheTonicNothingSoundsBelowTheBassString) {
   std::vector<ChordSelection> chords;
   for (int tonic = 1; tonic <= 12; ++tonic) {
-    for (int mode = 1; mode <= 3; ++mode) {
-      for (int type : kChordTypes) {
-        chords.push_back({static_cast<NoteNumber>(tonic), mode, type});
+    for (const ChordModeCode mode : {Major, Minor, Dominant}) {
+      for (const ChordTypeRow& row : ChordTypes()) {
+        chords.push_back({static_cast<NoteNumber>(tonic), mode, row.type});
       }
     }
   }
@@ -137,7 +140,7 @@ TEST(RecalcChord, WithTheBassOnTheTonicNothingSoundsBelowTheBassString) {
 
 TEST(RecalcChord, ABarreWhereNothingFitsMutesEveryStringAndLeavesNoBass) {
   auto engine = StartedEngine({.bassOnTonic = true});
-  engine.ChooseChord({2, kMajor, 1});
+  engine.ChooseChord({2, Major, Triad});
   engine.Lab1Click(5);
   EXPECT_EQ(Frets(engine), (std::vector<int>{X, X, X, X, X, X}));
   EXPECT_EQ(engine.Fretboard().BassString, 0);

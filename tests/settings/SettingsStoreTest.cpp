@@ -31,11 +31,15 @@ std::string DWordLine(std::string_view name, std::int64_t value) {
   std::array<char, 16> hex{};
   std::snprintf(hex.data(), hex.size(), "%08x",
                 static_cast<unsigned>(static_cast<std::uint32_t>(value)));
-  return "\"" + std::string{name} + "\"=dword:" + hex.data() + "\n";
+  std::string line = "\"";
+  line.append(name).append("\"=dword:").append(hex.data()).append("\n");
+  return line;
 }
 
 std::string TextLine(std::string_view name, std::string_view text) {
-  return "\"" + std::string{name} + "\"=sz:\"" + std::string{text} + "\"\n";
+  std::string line = "\"";
+  line.append(name).append("\"=sz:\"").append(text).append("\"\n");
+  return line;
 }
 
 Settings LoadFrom(const TempConfig& config) {

@@ -183,10 +183,5 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, 0, 0, 0}}),
     [](const auto& row) { return row.param.name; });
 
-TEST(OpenStringNotes, TablesAgreeWithTheTunings) {
-  EXPECT_EQ(OpenStringNotes(6), (PerString<std::uint8_t>{0, 64, 59, 55, 50, 45, 40, 0}));
-  EXPECT_EQ(OpenStringNotes(7), (PerString<std::uint8_t>{0, 62, 59, 55, 50, 47, 43, 38}));
-}
-
 }  // namespace
 }  // namespace velmora

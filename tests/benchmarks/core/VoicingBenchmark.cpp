@@ -5,13 +5,16 @@
 
 namespace {
 
+using enum velmora::ChordModeCode;
+using enum velmora::ChordTypeCode;
+
 velmora::ChordEngine Started(int strings) {
   velmora::ChordEngine engine;
   engine.SetAutoSound(false);
   engine.SetStringCount(strings);
   engine.SetBassOnTonic(true);
   engine.LayoutFretboard();
-  engine.ChooseChord({10, velmora::kMinor, 10});  // a five-note chord
+  engine.ChooseChord({10, Minor, Ninth});  // a five-note chord
   return engine;
 }
 
@@ -19,7 +22,7 @@ void BM_RecalcChord(benchmark::State& state) {
   auto engine = Started(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     engine.RecalcChord();
-    benchmark::DoNotOptimize(engine.CurrentVerdict().AbsentText.data());
+    benchmark::DoNotOptimize(engine.CurrentVerdict().absentText.data());
   }
 }
 BENCHMARK(BM_RecalcChord)->Arg(6)->Arg(7);

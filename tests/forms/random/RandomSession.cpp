@@ -209,13 +209,15 @@ std::optional<Failure> Session::CheckPlayedFingering() {
   }
   if (played != expected) {
     std::string keys;
-    for (const int k : played) {
-      keys += " " + std::to_string(k);
-    }
+    const auto list = [&keys](const auto& events) {
+      for (const int k : events) {
+        keys += ' ';
+        keys += std::to_string(k);
+      }
+    };
+    list(played);
     keys += " instead of";
-    for (const int k : expected) {
-      keys += " " + std::to_string(k);
-    }
+    list(expected);
     return Fail("played fingering", "the last playback plays keys" + keys);
   }
   return std::nullopt;
@@ -278,9 +280,9 @@ std::optional<Failure> Session::Click(const std::string& name) {
   if (auto* button = qobject_cast<TSpeedButton*>(w); button != nullptr && panel != nullptr) {
     const ChordSelection& sel = engine.Selection();
     const std::string panelName = panel->objectName().toStdString();
-    const bool chosen = (panelName == "PanelDominant" && sel.tonic == tag) ||
-                        (panelName == "PanelMajMin" && sel.ChordMode == tag) ||
-                        (panelName == "PanelType" && sel.ChordType == tag) ||
+    const bool chosen = (panelName == "PanelDominant" && sel.Tonic == tag) ||
+                        (panelName == "PanelMajMin" && static_cast<int>(sel.ChordMode) == tag) ||
+                        (panelName == "PanelType" && static_cast<int>(sel.ChordType) == tag) ||
                         StartsWith(name, "off");
     if (!chosen) {
       return Fail("selection",

@@ -217,11 +217,11 @@ std::optional<Failure> Session::InsideFretboardDialog(const DialogSteps& steps, 
   leave(steps.close);
   if (IsOkClose(steps.close) && !meant) {
     if (!grif.isVisible()) {
-      return Fail("count that is no number", "\"" + ToStd(text) + "\" closed the dialog");
+      return Fail("count that is no number", Quoted(text) + " closed the dialog");
     }
     if (messages_.size() != 1 || !messages_.front().contains(text)) {
       return Fail("count that is no number",
-                  "\"" + ToStd(text) + "\" was not reported once, naming the text");
+                  Quoted(text) + " was not reported once, naming the text");
     }
     messages_.clear();
     leave(steps.closeAgain);
@@ -230,7 +230,7 @@ std::optional<Failure> Session::InsideFretboardDialog(const DialogSteps& steps, 
   dialogUpDown_ = upDown[0]->isChecked() ? 0 : upDown[1]->isChecked() ? 1 : -1;
   dialogCount_ = count->text();
   if (grif.isVisible()) {
-    return Fail("fretboard dialog", "\"" + ToStd(text) + "\" left the dialog open");
+    return Fail("fretboard dialog", Quoted(text) + " left the dialog open");
   }
   return std::nullopt;
 }

@@ -121,9 +121,9 @@ std::optional<Failure> CheckBoardState(const ChordEngine& engine) {
   }
 
   const Chord& chord = engine.CurrentChord();
-  if (chord.Tonic != engine.Selection().tonic || chord.ChordNotes.size() < 2 ||
+  if (chord.Tonic != engine.Selection().Tonic || chord.ChordNotes.size() < 2 ||
       chord.ChordNotes[0] != chord.Tonic) {
-    return Fail("chord notes", "the chord of tonic " + Num(engine.Selection().tonic) +
+    return Fail("chord notes", "the chord of tonic " + Num(engine.Selection().Tonic) +
                                    " does not start with its tonic or has fewer than two notes");
   }
   return std::nullopt;
@@ -162,8 +162,8 @@ std::optional<Failure> CheckVerdict(const ChordEngine& engine) {
     expected += velmora::NoteName(chord.ExclusiveNote);
   }
   const Verdict& verdict = engine.CurrentVerdict();
-  if (verdict.AbsentText != expected) {
-    return Fail("missing notes", "the verdict says \"" + verdict.AbsentText +
+  if (verdict.absentText != expected) {
+    return Fail("missing notes", "the verdict says \"" + verdict.absentText +
                                      "\", the fingering \"" + expected + "\"");
   }
   for (int s = 1; s <= n; ++s) {
@@ -349,21 +349,23 @@ std::optional<Failure> CheckOneDown(const std::vector<TSpeedButton*>& buttons, i
 
 std::optional<Failure> CheckSelection(const WindowControls& c, const ChordEngine& engine) {
   const ChordSelection& sel = engine.Selection();
-  if (auto f = CheckOneDown(c.tonicButtons, sel.tonic, "tonic")) {
+  const int mode = static_cast<int>(sel.ChordMode);
+  const int type = static_cast<int>(sel.ChordType);
+  if (auto f = CheckOneDown(c.tonicButtons, sel.Tonic, "tonic")) {
     return f;
   }
-  if (auto f = CheckOneDown(c.modeButtons, sel.ChordMode, "mode")) {
+  if (auto f = CheckOneDown(c.modeButtons, mode, "mode")) {
     return f;
   }
-  if (auto f = CheckOneDown(c.typeButtons, sel.ChordType, "type")) {
+  if (auto f = CheckOneDown(c.typeButtons, type, "type")) {
     return f;
   }
-  if (c.PanelDominant->property("Tag").toInt() != sel.tonic ||
-      c.PanelMajMin->property("Tag").toInt() != sel.ChordMode ||
-      c.PanelType->property("Tag").toInt() != sel.ChordType) {
+  if (c.PanelDominant->property("Tag").toInt() != sel.Tonic ||
+      c.PanelMajMin->property("Tag").toInt() != mode ||
+      c.PanelType->property("Tag").toInt() != type) {
     return Fail("panel tags", "the panels' tags differ from the selection");
   }
-  const QString letter = QString::fromUtf8(TonicLetter(sel.tonic, engine.Si()));
+  const QString letter = QString::fromUtf8(TonicLetter(sel.Tonic, engine.Si()));
   if (c.FieldNota->text() != letter) {
     return Fail("chord symbol", "FieldNota shows \"" + ToStd(c.FieldNota->text()) +
                                     "\" instead of \"" + ToStd(letter) + "\"");
@@ -382,7 +384,7 @@ std::optional<Failure> CheckSelection(const WindowControls& c, const ChordEngine
     return Fail("mode buttons", "the mode buttons do not show the engine's captions and states");
   }
 
-  QString absent = QString::fromUtf8(engine.CurrentVerdict().AbsentText);
+  QString absent = QString::fromUtf8(engine.CurrentVerdict().absentText);
   absent.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   while (absent.endsWith(QLatin1Char('\n'))) {
     absent.chop(1);
@@ -439,6 +441,13 @@ std::optional<Failure> CheckMenus(const WindowControls& c, const ChordEngine& en
 
 std::string ToStd(const QString& text) {
   return text.toStdString();
+}
+
+std::string Quoted(const QString& text) {
+  std::string quoted = "\"";
+  quoted += text.toStdString();
+  quoted += '"';
+  return quoted;
 }
 
 WindowControls::WindowControls(const TForm1& f)
@@ -506,7 +515,7 @@ Observed Observe(const TForm1& form, std::size_t playbacks) {
   o.bassString = b.BassString;
   o.pressed = engine.Mutes().pressed;
   o.enabled = engine.Mutes().enabled;
-  o.absentText = engine.CurrentVerdict().AbsentText;
+  o.absentText = engine.CurrentVerdict().absentText;
   o.settings = form.CurrentSettings();
   o.playbacks = playbacks;
   return o;
@@ -520,7 +529,7 @@ std::string Differences(const Observed& a, const Observed& b) {
       text += what;
     }
   };
-  note(a.selection.tonic != b.selection.tonic || a.selection.ChordMode != b.selection.ChordMode ||
+  note(a.selection.Tonic != b.selection.Tonic || a.selection.ChordMode != b.selection.ChordMode ||
            a.selection.ChordType != b.selection.ChordType,
        "the selection");
   note(a.stringFret != b.stringFret, "the frets");

@@ -88,5 +88,7 @@ struct Observed {
 [[nodiscard]] std::string DescribeSettings(const Settings& settings);
 
 [[nodiscard]] std::string ToStd(const QString& text);
+// The text in double quotes.
+[[nodiscard]] std::string Quoted(const QString& text);
 
 }  // namespace velmora::random_use
