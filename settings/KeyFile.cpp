@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "settings/Utf16.h"
+
 namespace velmora {
 namespace {
 
@@ -146,27 +148,35 @@ std::optional<std::string> ParseName(std::string_view& rest) {
   return std::string{bare};
 }
 
-KeyValue ParseData(std::string name, std::string_view data) {
-  KeyValue value{std::move(name), KeyValueType::Other, 0, std::string{data}};
+struct ParsedLine {
+  KeyValue value;
+  bool untypedText = false;  // "name"="text"
+};
+
+ParsedLine ParseData(std::string name, std::string_view data) {
+  ParsedLine parsed{{std::move(name), KeyValueType::Other, 0, std::string{data}}};
+  KeyValue& value = parsed.value;
   if (StartsWithNoCase(data, kDWordPrefix)) {
     if (const auto number = ParseDWord(data.substr(kDWordPrefix.size()))) {
       value.type = KeyValueType::DWord;
       value.dword = *number;
       value.text.clear();
     }
-  } else if (StartsWithNoCase(data, kStringPrefix)) {
-    std::string_view rest = data.substr(kStringPrefix.size());
-    if (!rest.empty() && rest.front() == '"') {
-      if (auto text = TakeQuoted(rest); text && Trim(rest).empty()) {
-        value.type = KeyValueType::String;
-        value.text = std::move(*text);
-      }
+    return parsed;
+  }
+  const bool typed = StartsWithNoCase(data, kStringPrefix);
+  std::string_view rest = typed ? data.substr(kStringPrefix.size()) : data;
+  if (!rest.empty() && rest.front() == '"') {
+    if (auto text = TakeQuoted(rest); text && Trim(rest).empty()) {
+      value.type = KeyValueType::String;
+      value.text = std::move(*text);
+      parsed.untypedText = !typed;
     }
   }
-  return value;
+  return parsed;
 }
 
-std::optional<KeyValue> ParseLine(std::string_view line) {
+std::optional<ParsedLine> ParseLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
@@ -231,6 +241,67 @@ void AppendDWord(std::string& out, std::uint32_t value) {
   }
 }
 
+// One line as this program writes it, without its line break.
+std::string FormatLine(const KeyValue& value, bool untypedText) {
+  std::string out;
+  if (value.name.empty()) {
+    out.push_back('@');
+  } else {
+    AppendQuoted(out, value.name);
+  }
+  out.push_back('=');
+  switch (value.type) {
+    case KeyValueType::DWord:
+      AppendDWord(out, value.dword);
+      break;
+    case KeyValueType::String:
+      if (!untypedText) {
+        out += kStringPrefix;
+      }
+      AppendQuoted(out, value.text);
+      break;
+    case KeyValueType::Other:
+      // Read from one line, so it holds no line break; anything else would be
+      // a program error, and a broken line is better than a broken file.
+      if (!HasControlBytes(value.text)) {
+        out += value.text;
+      }
+      break;
+  }
+  return out;
+}
+
+constexpr std::string_view kUtf16LittleEndianBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianBom = "\xFE\xFF";
+
+// The raw lines of `content` (without its byte-order mark), split after each
+// line feed of `unitSize` bytes; the break itself belongs to no line.
+std::vector<std::string_view> SplitLines(std::string_view content, std::size_t unitSize,
+                                         bool bigEndian, bool& endsWithLineBreak) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  endsWithLineBreak = false;
+  for (std::size_t at = 0; at + unitSize <= content.size(); at += unitSize) {
+    const bool lineFeed =
+        unitSize == 1 ? content[at] == '\n' : Utf16UnitAt(content, at, bigEndian) == u'\n';
+    if (lineFeed) {
+      lines.push_back(content.substr(start, at - start));
+      start = at + unitSize;
+    }
+  }
+  if (start < content.size()) {
+    lines.push_back(content.substr(start));
+  } else {
+    endsWithLineBreak = !lines.empty();
+  }
+  return lines;
+}
+
+bool StartsAnExport(std::string_view firstLine) {
+  const std::string_view line = Trim(firstLine);
+  return line.starts_with("Windows Registry Editor") || line.starts_with("REGEDIT4");
+}
+
 }  // namespace
 
 bool SameValueName(std::string_view a, std::string_view b) {
@@ -238,63 +309,152 @@ bool SameValueName(std::string_view a, std::string_view b) {
                     [](char x, char y) { return ToLowerAscii(x) == ToLowerAscii(y); });
 }
 
-std::vector<KeyValue> ParseKeyFile(std::string_view content) {
+KeyFileDocument KeyFileDocument::Parse(std::string_view content) {
+  KeyFileDocument document;
+  document.empty_ = content.empty();
+  std::size_t unitSize = 1;
   if (content.starts_with(kUtf8Bom)) {
-    content.remove_prefix(kUtf8Bom.size());
+    document.byteOrderMark_ = kUtf8Bom;
+  } else if (content.starts_with(kUtf16LittleEndianBom)) {
+    document.byteOrderMark_ = kUtf16LittleEndianBom;
+    document.encoding_ = Encoding::Utf16LittleEndian;
+    unitSize = 2;
+  } else if (content.starts_with(kUtf16BigEndianBom)) {
+    document.byteOrderMark_ = kUtf16BigEndianBom;
+    document.encoding_ = Encoding::Utf16BigEndian;
+    unitSize = 2;
   }
+  content.remove_prefix(document.byteOrderMark_.size());
+  const bool bigEndian = document.encoding_ == Encoding::Utf16BigEndian;
+
+  for (const std::string_view raw :
+       SplitLines(content, unitSize, bigEndian, document.endsWithLineBreak_)) {
+    Line line;
+    line.raw = raw;
+    line.text = unitSize == 1 ? std::string{raw} : Utf16ToUtf8(raw, bigEndian);
+    if (auto parsed = ParseLine(line.text)) {
+      line.value = std::move(parsed->value);
+      line.untypedText = parsed->untypedText;
+      document.untypedTexts_ = document.untypedTexts_ || parsed->untypedText;
+    }
+    document.lines_.push_back(std::move(line));
+  }
+  if (!document.lines_.empty()) {
+    const std::string& first = document.lines_.front().text;
+    document.windowsLineEnds_ = !first.empty() && first.back() == '\r';
+    document.untypedTexts_ = document.untypedTexts_ || StartsAnExport(first);
+  }
+  return document;
+}
+
+const KeyValue* KeyFileDocument::Find(std::string_view name) const {
+  const auto last = std::find_if(lines_.rbegin(), lines_.rend(), [&](const Line& line) {
+    return line.value && SameValueName(line.value->name, name);
+  });
+  return last == lines_.rend() ? nullptr : &*last->value;
+}
+
+std::vector<KeyValue> KeyFileDocument::Values() const {
   std::vector<KeyValue> values;
-  while (!content.empty()) {
-    const std::size_t end = content.find('\n');
-    const std::string_view line = content.substr(0, end);
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-    auto value = ParseLine(line);
-    if (!value) {
+  for (const Line& line : lines_) {
+    if (!line.value) {
       continue;
     }
     const auto same = std::find_if(values.begin(), values.end(), [&](const KeyValue& v) {
-      return SameValueName(v.name, value->name);
+      return SameValueName(v.name, line.value->name);
     });
     if (same != values.end()) {
-      *same = std::move(*value);
+      *same = *line.value;
     } else {
-      values.push_back(std::move(*value));
+      values.push_back(*line.value);
     }
   }
   return values;
 }
 
-std::string FormatKeyFile(std::string_view keyPath, const std::vector<KeyValue>& values) {
-  std::string out =
-      "; One value a line, each with its type: dword:<8 hex digits> or sz:\"<text>\".\n";
-  out += "[HKEY_CURRENT_USER\\";
-  out += keyPath;
-  out += "]\n";
-  for (const KeyValue& value : values) {
-    if (value.name.empty()) {
-      out.push_back('@');
-    } else {
-      AppendQuoted(out, value.name);
+void KeyFileDocument::Set(KeyValue value) {
+  const std::string name = value.name;
+  const auto named = [&name](const Line& line) {
+    return line.value && SameValueName(line.value->name, name);
+  };
+  const auto first = std::find_if(lines_.begin(), lines_.end(), named);
+  const bool replacing = first != lines_.end();
+  // A replaced line keeps its own line end and text form; a new one takes the file's.
+  const bool windowsLineEnd =
+      replacing ? !first->text.empty() && first->text.back() == '\r' : windowsLineEnds_;
+  const bool untypedText =
+      value.type == KeyValueType::String && (replacing ? first->untypedText : untypedTexts_);
+
+  Line line;
+  line.text = FormatLine(value, untypedText);
+  if (windowsLineEnd) {
+    line.text.push_back('\r');
+  }
+  line.raw = Encode(line.text);
+  line.value = std::move(value);
+  line.untypedText = untypedText;
+
+  if (replacing) {
+    *first = std::move(line);
+    lines_.erase(std::remove_if(std::next(first), lines_.end(), named), lines_.end());
+    return;
+  }
+  const auto lastValue = std::find_if(lines_.rbegin(), lines_.rend(),
+                                      [](const Line& l) { return l.value.has_value(); });
+  const auto at = lastValue == lines_.rend() ? lines_.end() : lastValue.base();
+  if (at == lines_.end()) {
+    endsWithLineBreak_ = true;
+  }
+  lines_.insert(at, std::move(line));
+}
+
+std::string KeyFileDocument::Encode(std::string_view utf8) const {
+  switch (encoding_) {
+    case Encoding::Utf8:
+      break;
+    case Encoding::Utf16LittleEndian:
+      return Utf8ToUtf16(utf8, false);
+    case Encoding::Utf16BigEndian:
+      return Utf8ToUtf16(utf8, true);
+  }
+  return std::string{utf8};
+}
+
+std::string KeyFileDocument::LineBreak() const {
+  return Encode("\n");
+}
+
+std::string KeyFileDocument::Serialize(std::string_view keyPath) const {
+  std::string out = byteOrderMark_;
+  if (empty_) {
+    out += "; One value a line, each with its type: dword:<8 hex digits> or sz:\"<text>\".\n";
+    out += "[HKEY_CURRENT_USER\\";
+    out += keyPath;
+    out += "]\n";
+  }
+  const std::string lineBreak = LineBreak();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) {
+      out += lineBreak;
     }
-    out.push_back('=');
-    switch (value.type) {
-      case KeyValueType::DWord:
-        AppendDWord(out, value.dword);
-        break;
-      case KeyValueType::String:
-        out += kStringPrefix;
-        AppendQuoted(out, value.text);
-        break;
-      case KeyValueType::Other:
-        // Read from one line, so it holds no line break; anything else would be
-        // a program error, and a broken line is better than a broken file.
-        if (!HasControlBytes(value.text)) {
-          out += value.text;
-        }
-        break;
-    }
-    out.push_back('\n');
+    out += lines_[i].raw;
+  }
+  if (!lines_.empty() && endsWithLineBreak_) {
+    out += lineBreak;
   }
   return out;
+}
+
+std::vector<KeyValue> ParseKeyFile(std::string_view content) {
+  return KeyFileDocument::Parse(content).Values();
+}
+
+std::string FormatKeyFile(std::string_view keyPath, const std::vector<KeyValue>& values) {
+  KeyFileDocument document;
+  for (const KeyValue& value : values) {
+    document.Set(value);
+  }
+  return document.Serialize(keyPath);
 }
 
 }  // namespace velmora

@@ -13,15 +13,15 @@
 #include <optional>
 #include <system_error>
 
+#include "settings/FileErrorText.h"
+
 namespace velmora {
 namespace {
 
 // The least step by which the buffer grows for a file longer than fstat said.
 constexpr std::size_t kMinReadBuffer = 4096;
-
-std::string ErrnoText(int error) {
-  return std::generic_category().message(error);
-}
+// As many links in a row as the kernel follows before it gives up with ELOOP.
+constexpr int kMaxLinksFollowed = 40;
 
 class UniqueFd {
  public:
@@ -78,17 +78,28 @@ bool WriteAll(int fd, std::string_view data, int& error) {
   return true;
 }
 
-// The file whose content is to be replaced: the target of a symbolic link, so
-// that a settings file kept elsewhere and linked in stays where it is.
-std::filesystem::path ResolveTarget(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    auto target = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) {
-      return target;
+// The file whose content is to be replaced: where the chain of symbolic links
+// at `path` ends, so that a settings file kept elsewhere and linked in stays
+// where it is, and is made there when the link points at nothing yet. No
+// result for a chain that loops or cannot be read; `error` then tells why.
+std::optional<std::filesystem::path> ResolveTarget(const std::filesystem::path& path, int& error) {
+  std::filesystem::path current = path;
+  for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return current;
     }
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+    if (ec) {
+      error = ec.value();
+      return std::nullopt;
+    }
+    // A relative link is read from the folder the link lies in.
+    current = next.is_absolute() ? next : current.parent_path() / next;
   }
-  return path;
+  error = ELOOP;
+  return std::nullopt;
 }
 
 std::string TempPrefixFor(const std::filesystem::path& target) {
@@ -172,20 +183,20 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
     const int error = errno;
     result.status =
         error == ENOENT ? FileReadResult::Status::Missing : FileReadResult::Status::Failed;
-    result.reason = ErrnoText(error);
+    result.reason = FileErrorText(error);
     return result;
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    result.reason = ErrnoText(errno);
+    result.reason = FileErrorText(errno);
     return result;
   }
   if (S_ISDIR(info.st_mode)) {
-    result.reason = ErrnoText(EISDIR);
+    result.reason = FileErrorText(EISDIR);
     return result;
   }
   if (!S_ISREG(info.st_mode)) {
-    result.reason = "на этом месте не обычный файл";
+    result.reason = kNotARegularFileText;
     return result;
   }
 
@@ -207,7 +218,7 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
       if (errno == EINTR) {
         continue;
       }
-      result.reason = ErrnoText(errno);
+      result.reason = FileErrorText(errno);
       return result;
     }
     if (got == 0) {
@@ -235,24 +246,36 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
 
 FileWriteResult ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
   FileWriteResult result;
-  const std::filesystem::path target = ResolveTarget(path);
+  int linkError = 0;
+  const std::optional<std::filesystem::path> resolved = ResolveTarget(path, linkError);
+  if (!resolved) {
+    result.reason = FileErrorText(linkError);
+    return result;
+  }
+  const std::filesystem::path& target = *resolved;
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path{"."};
 
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    result.reason = ec.message();
+    result.reason = FileErrorText(ec.value());
     return result;
   }
   struct stat old {};
   std::optional<mode_t> oldMode;
   if (::stat(target.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) {
-      result.reason = ErrnoText(EISDIR);
+      result.reason = FileErrorText(EISDIR);
       return result;
     }
     if (S_ISREG(old.st_mode)) {
+      // A file its owner may not write is the user's lock on it, and it holds
+      // for root too, whom the permission alone would not stop.
+      if ((old.st_mode & S_IWUSR) == 0) {
+        result.reason = kWriteProtectedText;
+        return result;
+      }
       oldMode = old.st_mode & 07777U;
     }
   }
@@ -269,7 +292,7 @@ FileWriteResult ReplaceFileAtomically(const std::filesystem::path& path, std::st
     }
   }
   if (fdNumber < 0) {
-    result.reason = ErrnoText(errno);
+    result.reason = FileErrorText(errno);
     return result;
   }
   UniqueFd fd{fdNumber};
@@ -277,23 +300,23 @@ FileWriteResult ReplaceFileAtomically(const std::filesystem::path& path, std::st
 
   int error = 0;
   if (oldMode && ::fchmod(fd.get(), *oldMode) != 0) {
-    result.reason = ErrnoText(errno);
+    result.reason = FileErrorText(errno);
     return result;
   }
   if (!WriteAll(fd.get(), content, error)) {
-    result.reason = ErrnoText(error);
+    result.reason = FileErrorText(error);
     return result;
   }
   if (::fsync(fd.get()) != 0) {
-    result.reason = ErrnoText(errno);
+    result.reason = FileErrorText(errno);
     return result;
   }
   if (fd.Close() != 0) {
-    result.reason = ErrnoText(errno);
+    result.reason = FileErrorText(errno);
     return result;
   }
   if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-    result.reason = ErrnoText(errno);
+    result.reason = FileErrorText(errno);
     return result;
   }
   guard.Release();

@@ -20,7 +20,7 @@ struct FileReadResult {
   // cap is dropped rather than taken for a shorter value.
   std::string content;
   bool truncated = false;
-  std::string reason;  // why the read failed, for a message; empty otherwise
+  std::string reason;  // why the read failed, in Russian for a message; empty otherwise
 };
 
 // Missing means nothing is at `path` (a missing folder on the way included).
@@ -31,14 +31,16 @@ struct FileReadResult {
 
 struct FileWriteResult {
   bool ok = false;
-  std::string reason;  // why the write failed, for a message; empty on success
+  std::string reason;  // why the write failed, in Russian for a message; empty on success
 };
 
 // Writes `content` to a new file beside `path`, flushes it to the disk and
 // renames it over `path`, creating missing folders first. A symbolic link at
-// `path` is followed, so the file it points to is replaced and the link stays.
-// The replaced file's permissions carry over. On failure `path` is untouched
-// and no temporary file is left behind.
+// `path` is followed to the end of its chain, so the file it points to is
+// replaced, or made when it is not there yet, and the link stays. The replaced
+// file's permissions carry over; a file its owner may not write is not
+// replaced at all. On failure `path` is untouched and no temporary file is
+// left behind.
 [[nodiscard]] FileWriteResult ReplaceFileAtomically(const std::filesystem::path& path,
                                                     std::string_view content);
 

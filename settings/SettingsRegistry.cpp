@@ -1,8 +1,7 @@
 #include "settings/SettingsRegistry.h"
 
-#include <algorithm>
-
 #include "settings/ConfigLocation.h"
+#include "settings/FileErrorText.h"
 #include "settings/SafeFile.h"
 
 namespace velmora {
@@ -30,7 +29,7 @@ std::filesystem::path SettingsRegistry::KeyFile(std::string_view keyPath) const 
 bool SettingsRegistry::OpenKey(std::string_view keyPath, bool canCreate) {
   open_ = false;
   changed_ = false;
-  values_.clear();
+  document_ = {};
   errorMessage_.clear();
 
   file_ = KeyFile(keyPath);
@@ -41,7 +40,11 @@ bool SettingsRegistry::OpenKey(std::string_view keyPath, bool canCreate) {
   FileReadResult read = ReadFileCapped(file_);
   switch (read.status) {
     case FileReadResult::Status::Read:
-      values_ = ParseKeyFile(read.content);
+      if (read.truncated && canCreate) {
+        errorMessage_ = SaveFailure(file_, kTooLongToRewriteText);
+        return false;
+      }
+      document_ = KeyFileDocument::Parse(read.content);
       break;
     case FileReadResult::Status::Missing:
       if (!canCreate) {
@@ -67,24 +70,19 @@ bool SettingsRegistry::CloseKey() {
   errorMessage_.clear();
   bool ok = true;
   if (changed_) {
-    const FileWriteResult written = ReplaceFileAtomically(file_, FormatKeyFile(keyPath_, values_));
+    const FileWriteResult written = ReplaceFileAtomically(file_, document_.Serialize(keyPath_));
     if (!written.ok) {
       errorMessage_ = SaveFailure(file_, written.reason);
       ok = false;
     }
   }
   changed_ = false;
-  values_.clear();
+  document_ = {};
   return ok;
 }
 
 const KeyValue* SettingsRegistry::Find(std::string_view name) const {
-  if (!open_) {
-    return nullptr;
-  }
-  const auto it = std::find_if(values_.begin(), values_.end(),
-                               [&](const KeyValue& v) { return SameValueName(v.name, name); });
-  return it == values_.end() ? nullptr : &*it;
+  return open_ ? document_.Find(name) : nullptr;
 }
 
 RegistryDataType SettingsRegistry::GetDataType(std::string_view name) const {
@@ -132,14 +130,7 @@ void SettingsRegistry::Store(KeyValue value) {
     return;
   }
   changed_ = true;
-  const auto it = std::find_if(values_.begin(), values_.end(), [&](const KeyValue& v) {
-    return SameValueName(v.name, value.name);
-  });
-  if (it != values_.end()) {
-    *it = std::move(value);
-  } else {
-    values_.push_back(std::move(value));
-  }
+  document_.Set(std::move(value));
 }
 
 void SettingsRegistry::WriteInteger(std::string_view name, std::int32_t value) {

@@ -5,9 +5,10 @@
 // On Linux a key is one text file below the XDG configuration folder (see
 // ConfigLocation.h and KeyFile.h). Opening a key reads the whole file once;
 // writes change the open key in memory, and closing a key that was written to
-// replaces the file atomically with every value it held, written or not, so a
-// value this program does not know survives. Reading never writes: a key opened
-// and closed without a write leaves the file exactly as it was.
+// replaces the file atomically, with only the lines of the written values
+// changed, so every other line, a value this program does not know included,
+// survives as it stood. Reading never writes: a key opened and closed without
+// a write leaves the file exactly as it was.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,9 @@ class SettingsRegistry {
   // Opens the key, closing an open one first without writing it. Without
   // `canCreate` a key whose file is missing or cannot be read does not open.
   // With it a missing key opens empty and is created by CloseKey; a file that is
-  // there but cannot be read (no permission, a folder in its place) still
-  // fails, since writing over it would lose what it holds. On failure
-  // ErrorMessage() tells why.
+  // there but cannot be read (no permission, a folder in its place) or not
+  // read whole (longer than the reader takes) still fails, since writing over
+  // it would lose what it holds. On failure ErrorMessage() tells why.
   [[nodiscard]] bool OpenKey(std::string_view keyPath, bool canCreate);
   [[nodiscard]] bool KeyIsOpen() const { return open_; }
 
@@ -79,7 +80,7 @@ class SettingsRegistry {
   bool changed_ = false;
   std::string keyPath_;
   std::filesystem::path file_;
-  std::vector<KeyValue> values_;
+  KeyFileDocument document_;
   std::string errorMessage_;
 };
 

@@ -59,7 +59,10 @@ const LineCase kLineCases[] = {
     {"LongNumberIsAnotherType", "\"A\"=dword:000000001", Other("A", "dword:000000001")},
     {"NonHexNumberIsAnotherType", "\"A\"=dword:0000000g", Other("A", "dword:0000000g")},
     {"UntypedNumberIsAnotherType", "\"LadCount\"=7", Other("LadCount", "7")},
-    {"UntypedQuotedTextIsAnotherType", R"("Si"="B")", Other("Si", R"("B")")},
+    // A registry export writes its texts without a type.
+    {"QuotedTextOfARegistryExport", R"("Si"="B")", Text("Si", "B")},
+    {"DefaultValueOfARegistryExport", R"(@="Velmora")", Text("", "Velmora")},
+    {"JunkAfterAnUntypedTextIsAnotherType", R"("Si"="B"x)", Other("Si", R"("B"x)")},
     {"ExpandableTextIsAnotherType", R"("Si"=expand_sz:"B")", Other("Si", R"(expand_sz:"B")")},
     {"BinaryIsAnotherType", R"("A"=hex:01,02)", Other("A", "hex:01,02")},
     {"UnclosedTextIsAnotherType", R"("Si"=sz:"B)", Other("Si", R"(sz:"B)")},

@@ -14,8 +14,10 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "TempConfig.h"
+#include "settings/FileErrorText.h"
 
 namespace velmora {
 namespace {
@@ -25,8 +27,26 @@ using testing::ReadFile;
 using testing::TempConfig;
 using testing::WriteFile;
 
-std::string ErrnoText(int error) {
-  return std::generic_category().message(error);
+constexpr std::string_view kIsAFolder = "на месте файла папка";
+
+// The reasons a user meets and can mend are told in the message's language.
+TEST(FileErrorText, TellsTheCommonCausesInRussianAndTheRestInTheSystemsWords) {
+  const std::pair<int, std::string_view> kRussian[] = {
+      {EACCES, "не хватает прав доступа"},
+      {EPERM, "не хватает прав доступа"},
+      {EROFS, "файловая система доступна только для чтения"},
+      {ENOSPC, "на диске нет свободного места"},
+      {EDQUOT, "превышена дисковая квота"},
+      {ENOTDIR, "часть пути не является папкой"},
+      {EISDIR, "на месте файла папка"},
+      {EIO, "ошибка ввода-вывода"},
+      {ELOOP, "слишком много уровней символических ссылок"},
+      {EFBIG, "файл слишком велик"},
+  };
+  for (const auto& [error, text] : kRussian) {
+    EXPECT_EQ(FileErrorText(error), text) << std::generic_category().message(error);
+  }
+  EXPECT_EQ(FileErrorText(ETXTBSY), std::generic_category().message(ETXTBSY));
 }
 
 TEST(ReadFileCapped, MissingFileIsMissing) {
@@ -40,7 +60,7 @@ TEST(ReadFileCapped, FolderInPlaceOfTheFileFails) {
   std::filesystem::create_directory(config.Root() / "x.conf");
   const FileReadResult read = ReadFileCapped(config.Root() / "x.conf");
   EXPECT_EQ(read.status, FileReadResult::Status::Failed);
-  EXPECT_EQ(read.reason, ErrnoText(EISDIR));
+  EXPECT_EQ(read.reason, kIsAFolder);
 }
 
 TEST(ReadFileCapped, RegularFileOnTheWayFails) {
@@ -48,7 +68,7 @@ TEST(ReadFileCapped, RegularFileOnTheWayFails) {
   WriteFile(config.Root() / "plain", "x");
   const FileReadResult read = ReadFileCapped(config.Root() / "plain" / "x.conf");
   EXPECT_EQ(read.status, FileReadResult::Status::Failed);
-  EXPECT_EQ(read.reason, ErrnoText(ENOTDIR));
+  EXPECT_EQ(read.reason, "часть пути не является папкой");
 }
 
 TEST(ReadFileCapped, PipeInPlaceOfTheFileFailsWithoutWaiting) {
@@ -175,13 +195,90 @@ TEST(ReplaceFileAtomically, ReplacesTheTargetOfASymbolicLinkAndKeepsTheLink) {
   EXPECT_EQ(ReadFile(real), "new\n");
 }
 
+// A link may point at a file that is not there yet (a dotfiles folder checked
+// out without it): the file is made where the link points, and the link stays.
+struct DanglingLinkCase {
+  const char* name;
+  const char* linkTarget;  // as stored in the link at config/x.conf
+  const char* secondLink;  // when set, config/x.conf -> linkTarget is itself a link to this
+  const char* made;        // where the file must be made, below the root
+};
+
+void PrintTo(const DanglingLinkCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class DanglingLink : public ::testing::TestWithParam<DanglingLinkCase> {};
+
+TEST_P(DanglingLink, IsWrittenThroughAndStays) {
+  const DanglingLinkCase& c = GetParam();
+  TempConfig config;
+  const auto link = config.Root() / "config" / "x.conf";
+  std::filesystem::create_directories(config.Root() / "config");
+  std::filesystem::create_directories(config.Root() / "dotfiles");
+  const std::filesystem::path linkTarget = std::string{c.linkTarget}.starts_with('/')
+                                               ? config.Root() / (c.linkTarget + 1)
+                                               : std::filesystem::path{c.linkTarget};
+  std::filesystem::create_symlink(linkTarget, link);
+  if (c.secondLink != nullptr) {
+    std::filesystem::create_symlink(c.secondLink, link.parent_path() / linkTarget);
+  }
+  const FileWriteResult written = ReplaceFileAtomically(link, "new\n");
+  ASSERT_TRUE(written.ok) << written.reason;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(config.Root() / c.made), "new\n");
+  EXPECT_EQ(ReadFile(link), "new\n");
+}
+
+const DanglingLinkCase kDanglingLinkCases[] = {
+    {"AbsoluteTarget", "/dotfiles/x.conf", nullptr, "dotfiles/x.conf"},
+    {"RelativeTarget", "../dotfiles/x.conf", nullptr, "dotfiles/x.conf"},
+    {"TargetInAFolderNotThereYet", "../dotfiles/velmora/x.conf", nullptr,
+     "dotfiles/velmora/x.conf"},
+    {"TargetBesideTheLink", "real.conf", nullptr, "config/real.conf"},
+    {"LinkToALinkThatPointsNowhere", "middle.conf", "../dotfiles/x.conf", "dotfiles/x.conf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, DanglingLink, ::testing::ValuesIn(kDanglingLinkCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ReplaceFileAtomically, LinkLoopFailsAndStays) {
+  TempConfig config;
+  const auto link = config.Root() / "x.conf";
+  std::filesystem::create_symlink("y.conf", link);
+  std::filesystem::create_symlink("x.conf", config.Root() / "y.conf");
+  const FileWriteResult written = ReplaceFileAtomically(link, "new\n");
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.reason, "слишком много уровней символических ссылок");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FolderEntries(config.Root()).size(), 2U);
+}
+
+// The owner's write permission taken away is the user's lock on the file; it
+// holds for root too, whom permissions do not stop.
+TEST(ReplaceFileAtomically, FileTheOwnerMayNotWriteIsLeftAlone) {
+  TempConfig config;
+  const auto file = config.Root() / "dotfiles" / "x.conf";
+  const auto link = config.Root() / "x.conf";
+  WriteFile(file, "old\n");
+  std::filesystem::create_symlink(file, link);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  for (const auto& path : {file, link}) {
+    const FileWriteResult written = ReplaceFileAtomically(path, "new\n");
+    EXPECT_FALSE(written.ok) << path;
+    EXPECT_EQ(written.reason, "файл защищён от записи") << path;
+  }
+  EXPECT_EQ(ReadFile(file), "old\n");
+  EXPECT_EQ(FolderEntries(file.parent_path()), std::vector<std::string>{"x.conf"});
+}
+
 TEST(ReplaceFileAtomically, FolderInPlaceOfTheFileFailsAndStays) {
   TempConfig config;
   const auto file = config.Root() / "x.conf";
   std::filesystem::create_directory(file);
   const FileWriteResult written = ReplaceFileAtomically(file, "new\n");
   EXPECT_FALSE(written.ok);
-  EXPECT_EQ(written.reason, ErrnoText(EISDIR));
+  EXPECT_EQ(written.reason, kIsAFolder);
   EXPECT_TRUE(std::filesystem::is_directory(file));
   EXPECT_EQ(FolderEntries(config.Root()), std::vector<std::string>{"x.conf"});
 }
@@ -231,7 +328,7 @@ TEST(ReplaceFileAtomically, WriteFailingPartWayLeavesTheOldFileAndNoTemporaryFil
     written = ReplaceFileAtomically(file, std::string(4096, 'n'));
   }
   EXPECT_FALSE(written.ok);
-  EXPECT_EQ(written.reason, ErrnoText(EFBIG));
+  EXPECT_EQ(written.reason, "файл слишком велик");
   EXPECT_EQ(ReadFile(file), "old\n");
   EXPECT_EQ(FolderEntries(config.Root()), std::vector<std::string>{"x.conf"});
 }
@@ -246,7 +343,7 @@ TEST(ReplaceFileAtomically, UnwritableFolderFails) {
   ASSERT_EQ(::chmod(file.parent_path().c_str(), 0555), 0);
   const FileWriteResult written = ReplaceFileAtomically(file, "new\n");
   EXPECT_FALSE(written.ok);
-  EXPECT_EQ(written.reason, ErrnoText(EACCES));
+  EXPECT_EQ(written.reason, "не хватает прав доступа");
   EXPECT_EQ(ReadFile(file), "old\n");
 }
 

@@ -172,20 +172,22 @@ const RecoveryCase kRecoveryCases[] = {
        WriteFile(config.Root() / "plain", "x");
        return config.Root() / "plain";
      },
-     [](const TempConfig& config) { fs::remove(config.Root() / "plain"); }, ErrnoText(ENOTDIR),
-     true},
+     [](const TempConfig& config) { fs::remove(config.Root() / "plain"); },
+     "часть пути не является папкой", true},
     {"KeyFolderIsARegularFile", false,
      [](const TempConfig& config) {
        WriteFile(KeyFolder(config), "x");
        return config.Root();
      },
-     [](const TempConfig& config) { fs::remove(KeyFolder(config)); }, ErrnoText(ENOTDIR), true},
+     [](const TempConfig& config) { fs::remove(KeyFolder(config)); },
+     "часть пути не является папкой", true},
     {"FolderInPlaceOfTheFile", false,
      [](const TempConfig& config) {
        fs::create_directories(config.KeyFile() / "inside");
        return config.Root();
      },
-     [](const TempConfig& config) { fs::remove_all(config.KeyFile()); }, ErrnoText(EISDIR), true},
+     [](const TempConfig& config) { fs::remove_all(config.KeyFile()); }, "на месте файла папка",
+     true},
     {"PipeInPlaceOfTheFile", false,
      [](const TempConfig& config) {
        fs::create_directories(KeyFolder(config));
@@ -200,7 +202,18 @@ const RecoveryCase kRecoveryCases[] = {
        fs::create_symlink(config.KeyFile().filename(), config.KeyFile());
        return config.Root();
      },
-     [](const TempConfig& config) { fs::remove(config.KeyFile()); }, ErrnoText(ELOOP), true},
+     [](const TempConfig& config) { fs::remove(config.KeyFile()); },
+     "слишком много уровней символических ссылок", true},
+    {"WriteProtectedFile", false,
+     [](const TempConfig& config) {
+       WriteFile(config.KeyFile(), "\"SixSeven\"=dword:00000006\n");
+       fs::permissions(config.KeyFile(), fs::perms::owner_read | fs::perms::group_read);
+       return config.Root();
+     },
+     [](const TempConfig& config) {
+       fs::permissions(config.KeyFile(), fs::perms::owner_write, fs::perm_options::add);
+     },
+     "файл защищён от записи", false},
     {"UnreadableFile", true,
      [](const TempConfig& config) {
        WriteFile(config.KeyFile(), "\"SixSeven\"=dword:00000007\n");
@@ -210,7 +223,7 @@ const RecoveryCase kRecoveryCases[] = {
      [](const TempConfig& config) {
        fs::permissions(config.KeyFile(), fs::perms::owner_read | fs::perms::owner_write);
      },
-     ErrnoText(EACCES), true},
+     "не хватает прав доступа", true},
     {"UnwritableKeyFolderWithAFile", true,
      [](const TempConfig& config) {
        WriteFile(config.KeyFile(), "\"SixSeven\"=dword:00000006\n");
@@ -218,14 +231,14 @@ const RecoveryCase kRecoveryCases[] = {
        return config.Root();
      },
      [](const TempConfig& config) { fs::permissions(KeyFolder(config), fs::perms::owner_all); },
-     ErrnoText(EACCES), false},
+     "не хватает прав доступа", false},
     {"UnwritableConfigFolder", true,
      [](const TempConfig& config) {
        fs::permissions(config.Root(), fs::perms::owner_read | fs::perms::owner_exec);
        return config.Root();
      },
      [](const TempConfig& config) { fs::permissions(config.Root(), fs::perms::owner_all); },
-     ErrnoText(EACCES), true},
+     "не хватает прав доступа", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Causes, SaveRecovery, ::testing::ValuesIn(kRecoveryCases),

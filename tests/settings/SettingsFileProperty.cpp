@@ -34,6 +34,18 @@ std::string CheckRoundTrip(std::string_view content) {
   return {};
 }
 
+// A save must not touch a line it does not write, so a file read and written
+// back with no value changed must come back byte for byte.
+std::string CheckUnchangedRewrite(std::string_view content) {
+  if (content.empty()) {
+    return {};  // nothing to keep: a save over it writes a new file
+  }
+  if (KeyFileDocument::Parse(content).Serialize(kSettingsKeyPath) != content) {
+    return "writing back what was read, with nothing changed, gives other bytes";
+  }
+  return {};
+}
+
 std::string CheckRange(const Settings& s) {
   if (s.FretCount < kMinFretCount || s.FretCount > kMaxFret) {
     return "FretCount " + std::to_string(s.FretCount) + " is outside 3..10";
@@ -79,6 +91,9 @@ std::string CheckLoad(std::string_view content, const std::filesystem::path& con
 std::string CheckSettingsFileProperty(std::string_view content,
                                       const std::filesystem::path& configRoot) {
   if (auto failure = CheckRoundTrip(content); !failure.empty()) {
+    return failure;
+  }
+  if (auto failure = CheckUnchangedRewrite(content); !failure.empty()) {
     return failure;
   }
   return CheckLoad(content, configRoot);

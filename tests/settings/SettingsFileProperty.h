@@ -1,8 +1,10 @@
 // What must hold for any bytes found at the settings path, checked alike by the
 // libFuzzer entry and by the test that replays the kept corpus: the reader takes
 // them without a crash, what it reads survives being written and read again (so
-// a save never changes a value it did not set), and the settings loaded from
-// them are in range and leave the file as it was.
+// a save never changes a value it did not set), the file written back with no
+// value changed is the same bytes (so a save keeps every line it does not
+// write), and the settings loaded from them are in range and leave the file as
+// it was.
 #pragma once
 
 #include <filesystem>

@@ -24,10 +24,6 @@ using testing::WriteFile;
 
 constexpr std::string_view kKey = "SOFTWARE\\Tarvenik\\Velmora";
 
-std::string ErrnoText(int error) {
-  return std::generic_category().message(error);
-}
-
 TEST(KeyFilePath, KeyMapsToOneFileBelowTheConfigFolder) {
   EXPECT_EQ(KeyFilePath("/cfg", kKey), std::filesystem::path("/cfg/Tarvenik/Velmora.conf"));
   EXPECT_EQ(KeyFilePath("/cfg", "Software\\Tarvenik\\Velmora"),
@@ -182,7 +178,7 @@ TEST(SettingsRegistry, FolderInPlaceOfTheFileOpensOnlyForReadingAsMissing) {
   EXPECT_FALSE(registry.OpenKey(kKey, false));
   EXPECT_FALSE(registry.OpenKey(kKey, true));
   EXPECT_EQ(registry.ErrorMessage(), "Не удалось сохранить настройки в файл " +
-                                         config.KeyFile().string() + ": " + ErrnoText(EISDIR));
+                                         config.KeyFile().string() + ": на месте файла папка");
   EXPECT_TRUE(std::filesystem::is_directory(config.KeyFile()));
 }
 
@@ -196,7 +192,7 @@ TEST(SettingsRegistry, UnreadableFileIsNotOverwritten) {
   SettingsRegistry registry{config.Root()};
   EXPECT_FALSE(registry.OpenKey(kKey, true));
   EXPECT_EQ(registry.ErrorMessage(), "Не удалось сохранить настройки в файл " +
-                                         config.KeyFile().string() + ": " + ErrnoText(EACCES));
+                                         config.KeyFile().string() + ": не хватает прав доступа");
   ASSERT_EQ(::chmod(config.KeyFile().c_str(), 0600), 0);
   EXPECT_EQ(ReadFile(config.KeyFile()), "\"Mine\"=dword:00000001\n");
 }
@@ -208,8 +204,8 @@ TEST(SettingsRegistry, ConfigFolderBelowARegularFileCannotBeWritten) {
   EXPECT_FALSE(registry.OpenKey(kKey, true));
   EXPECT_EQ(registry.ErrorMessage(),
             "Не удалось сохранить настройки в файл " +
-                (config.Root() / "plain" / "Tarvenik" / "Velmora.conf").string() + ": " +
-                ErrnoText(ENOTDIR));
+                (config.Root() / "plain" / "Tarvenik" / "Velmora.conf").string() +
+                ": часть пути не является папкой");
 }
 
 TEST(SettingsRegistry, FailedCloseNamesTheFileAndTheReason) {
@@ -225,7 +221,7 @@ TEST(SettingsRegistry, FailedCloseNamesTheFileAndTheReason) {
   EXPECT_FALSE(registry.CloseKey());
   EXPECT_FALSE(registry.KeyIsOpen());
   EXPECT_EQ(registry.ErrorMessage(), "Не удалось сохранить настройки в файл " +
-                                         config.KeyFile().string() + ": " + ErrnoText(EACCES));
+                                         config.KeyFile().string() + ": не хватает прав доступа");
   EXPECT_EQ(ReadFile(config.KeyFile()), "\"Mine\"=dword:00000001\n");
 }
 

@@ -165,6 +165,7 @@ const LoadCase kLoadCases[] = {
     {"SiWithBlankGivesH", TextLine("Si", "B "), {.SiLetter = SiLetter::H}},
     {"SiEmptyGivesH", TextLine("Si", ""), {.SiLetter = SiLetter::H}},
     {"SiAsNumberIsIgnored", DWordLine("Si", 'B'), {.SiLetter = SiLetter::H}},
+    {"SiInTheFormOfARegistryExportGivesB", "\"Si\"=\"B\"\n", {.SiLetter = SiLetter::B}},
     {"SiExpandableTextIsNotAccepted", "\"Si\"=expand_sz:\"B\"\n", {.SiLetter = SiLetter::H}},
 
     {"SixSevenSevenGivesSeven", DWordLine("SixSeven", 7), {.StringCount = 7}},
@@ -402,16 +403,20 @@ TEST(SaveSettings, BothSavesThenALoadGiveBackWhatWasSaved) {
             std::vector<std::string>{"Velmora.conf"});
 }
 
-TEST(SaveSettings, GarbageFileIsReplacedByAReadableOne) {
+// The junk may be all that is left of something the user wants back: it stays,
+// and the settings are read from the file all the same.
+TEST(SaveSettings, GarbageLinesStayAndTheSettingsReadBack) {
   TempConfig config;
-  WriteFile(config.KeyFile(), std::string("\x00\x01\xff junk\n\"Si\"=sz:\"B\"\n\x7f", 22));
+  const std::string junk("\x00\x01\xff junk\n", 9);
+  WriteFile(config.KeyFile(), junk + "\"Si\"=sz:\"B\"\n\x7f");
   SettingsRegistry registry{config.Root()};
   ASSERT_TRUE(SaveFormCloseSettings(registry, Settings{.StringCount = 7}).ok);
   Settings loaded;
   LoadSettings(registry, loaded);
   EXPECT_EQ(loaded, (Settings{.StringCount = 7}));
   const std::string content = ReadFile(config.KeyFile());
-  EXPECT_EQ(content.find("junk"), std::string::npos);
+  EXPECT_TRUE(content.starts_with(junk)) << content;
+  EXPECT_TRUE(content.ends_with("\n\x7f")) << content;
 }
 
 struct FailureCase {
@@ -419,7 +424,7 @@ struct FailureCase {
   bool needsNonRoot;  // permissions do not stop root
   // Prepares the failure; returns the folder that is passed as the config root.
   std::filesystem::path (*prepare)(const TempConfig&);
-  int reason;  // errno the message ends with
+  std::string_view reason;  // what the message ends with
 };
 
 class SaveFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -436,8 +441,8 @@ TEST_P(SaveFailure, ReportsTheFileAndTheReasonAndKeepsTheOldFile) {
   const auto entriesBefore = FolderEntries(file.parent_path());
   SettingsRegistry registry{root};
   const Settings settings{.StringCount = 7};
-  const std::string expected = "Не удалось сохранить настройки в файл " + file.string() + ": " +
-                               std::generic_category().message(c.reason);
+  const std::string expected =
+      "Не удалось сохранить настройки в файл " + file.string() + ": " + std::string{c.reason};
 
   const SaveResult closing = SaveFormCloseSettings(registry, settings);
   EXPECT_FALSE(closing.ok);
@@ -457,13 +462,20 @@ const FailureCase kFailureCases[] = {
        WriteFile(config.Root() / "plain", "x");
        return config.Root() / "plain";
      },
-     ENOTDIR},
+     "часть пути не является папкой"},
     {"FolderInPlaceOfTheFile", false,
      [](const TempConfig& config) {
        std::filesystem::create_directories(config.KeyFile());
        return config.Root();
      },
-     EISDIR},
+     "на месте файла папка"},
+    {"WriteProtectedFile", false,
+     [](const TempConfig& config) {
+       WriteFile(config.KeyFile(), std::string{kHeader} + DWordLine("SixSeven", 6));
+       std::filesystem::permissions(config.KeyFile(), std::filesystem::perms::owner_read);
+       return config.Root();
+     },
+     "файл защищён от записи"},
     {"UnwritableFolderWithAFile", true,
      [](const TempConfig& config) {
        WriteFile(config.KeyFile(), std::string{kHeader} + DWordLine("SixSeven", 6));
@@ -472,14 +484,14 @@ const FailureCase kFailureCases[] = {
            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
        return config.Root();
      },
-     EACCES},
+     "не хватает прав доступа"},
     {"UnwritableConfigFolder", true,
      [](const TempConfig& config) {
        std::filesystem::permissions(
            config.Root(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
        return config.Root();
      },
-     EACCES},
+     "не хватает прав доступа"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure, ::testing::ValuesIn(kFailureCases),
@@ -505,7 +517,7 @@ TEST(SaveSettings, WriteFailingPartWayKeepsTheOldFileAndSaysWhy) {
 
   EXPECT_FALSE(saved.ok);
   EXPECT_EQ(saved.message, "Не удалось сохранить настройки в файл " + config.KeyFile().string() +
-                               ": " + std::generic_category().message(EFBIG));
+                               ": файл слишком велик");
   EXPECT_EQ(ReadFile(config.KeyFile()), old);
   EXPECT_EQ(FolderEntries(config.KeyFile().parent_path()),
             std::vector<std::string>{"Velmora.conf"});
