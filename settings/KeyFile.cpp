@@ -401,7 +401,13 @@ void KeyFileDocument::Set(KeyValue value) {
   }
   const auto lastValue = std::find_if(lines_.rbegin(), lines_.rend(),
                                       [](const Line& l) { return l.value.has_value(); });
-  const auto at = lastValue == lines_.rend() ? lines_.end() : lastValue.base();
+  auto at = lastValue == lines_.rend() ? lines_.end() : lastValue.base();
+  // A UTF-16 file cut after an odd number of bytes: a line after the odd byte
+  // would be read out of step, so the new line goes before the last one.
+  if (at == lines_.end() && encoding_ != Encoding::Utf8 && !lines_.empty() &&
+      lines_.back().raw.size() % 2 != 0) {
+    --at;
+  }
   if (at == lines_.end()) {
     endsWithLineBreak_ = true;
   }

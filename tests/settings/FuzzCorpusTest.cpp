@@ -22,6 +22,7 @@
 #include "TempConfig.h"
 #include "settings/KeyFile.h"
 #include "settings/SettingsStore.h"
+#include "settings/Utf16.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -131,6 +132,22 @@ std::string Escapes() {
       r.CloseKey();
     }
   });
+}
+
+// A registry export in UTF-16, as Windows' registry editor writes it, saved over
+// by the program, which keeps its encoding, its line ends and its text form.
+std::string RegistryExportUtf16() {
+  const std::string exported = "\xFF\xFE" + Utf8ToUtf16(
+                                                "Windows Registry Editor Version 5.00\r\n"
+                                                "\r\n"
+                                                "[HKEY_CURRENT_USER\\Software\\Tarvenik\\"
+                                                "Velmora]\r\n"
+                                                "@=\"Velmora\"\r\n"
+                                                "\"LadCount\"=dword:00000007\r\n"
+                                                "\"Si\"=\"H\"\r\n"
+                                                "\"Mine\"=\"нейлон\"\r\n",
+                                                false);
+  return SavedFile([](SettingsRegistry& r) { (void)SaveFormCloseSettings(r, kChanged); }, exported);
 }
 
 std::string CutAt(const std::string& text, std::string_view marker, std::ptrdiff_t shift) {
@@ -294,6 +311,7 @@ const CorpusFile kNamedCorpus[] = {
     {"seed-high-extremes.conf", HighExtremes},
     {"seed-low-bytes-in-range.conf", LowBytesInRange},
     {"seed-escapes.conf", Escapes},
+    {"seed-registry-export-utf16.conf", RegistryExportUtf16},
     {"damaged-cut-mid-number.conf", CutMidNumber},
     {"damaged-cut-mid-text.conf", CutMidText},
     {"damaged-cut-mid-escape.conf", CutMidEscape},

@@ -1,5 +1,6 @@
 #include "SettingsFileProperty.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -42,6 +43,42 @@ std::string CheckUnchangedRewrite(std::string_view content) {
   }
   if (KeyFileDocument::Parse(content).Serialize(kSettingsKeyPath) != content) {
     return "writing back what was read, with nothing changed, gives other bytes";
+  }
+  return {};
+}
+
+// Values stored over the file read back as stored, and every other value as
+// it was: the document-level form of a save, cheap enough for every input.
+std::string CheckValuesStoredOver(std::string_view content) {
+  const std::vector<KeyValue> stored = {
+      {"Bas2Ton", KeyValueType::DWord, 1, {}},
+      {"Si", KeyValueType::String, 0, "B"},
+      {"", KeyValueType::String, 0, "Velmora"},
+      {"New", KeyValueType::DWord, 0xFFFFFFFFU, {}},
+  };
+  const auto isStored = [&](const KeyValue& value) {
+    return std::any_of(stored.begin(), stored.end(),
+                       [&](const KeyValue& s) { return SameValueName(s.name, value.name); });
+  };
+  KeyFileDocument document = KeyFileDocument::Parse(content);
+  for (const KeyValue& value : stored) {
+    document.Set(value);
+  }
+  const KeyFileDocument again = KeyFileDocument::Parse(document.Serialize(kSettingsKeyPath));
+  for (const KeyValue& value : stored) {
+    const KeyValue* read = again.Find(value.name);
+    if (read == nullptr || *read != value) {
+      return "the value \"" + value.name + "\" stored over the file does not read back";
+    }
+  }
+  std::vector<KeyValue> others = ParseKeyFile(content);
+  std::vector<KeyValue> othersAfter = again.Values();
+  others.erase(std::remove_if(others.begin(), others.end(), isStored), others.end());
+  othersAfter.erase(std::remove_if(othersAfter.begin(), othersAfter.end(), isStored),
+                    othersAfter.end());
+  if (othersAfter != others) {
+    return "storing values over the file changed others (" + std::to_string(others.size()) +
+           " before, " + std::to_string(othersAfter.size()) + " after)";
   }
   return {};
 }
@@ -94,6 +131,9 @@ std::string CheckSettingsFileProperty(std::string_view content,
     return failure;
   }
   if (auto failure = CheckUnchangedRewrite(content); !failure.empty()) {
+    return failure;
+  }
+  if (auto failure = CheckValuesStoredOver(content); !failure.empty()) {
     return failure;
   }
   return CheckLoad(content, configRoot);

@@ -3,8 +3,9 @@
 // them without a crash, what it reads survives being written and read again (so
 // a save never changes a value it did not set), the file written back with no
 // value changed is the same bytes (so a save keeps every line it does not
-// write), and the settings loaded from them are in range and leave the file as
-// it was.
+// write), values stored over it read back while every other value stays as it
+// was, and the settings loaded from them are in range and leave the file as it
+// was.
 #pragma once
 
 #include <filesystem>
