@@ -12,10 +12,6 @@ namespace {
 using enum ChordModeCode;
 using enum ChordTypeCode;
 
-std::vector<int> Semitones(IntervalSet set) {
-  return {set.begin(), set.end()};
-}
-
 // The rows a guitarist reads: code, intervals, what may be absent, symbol, own.
 TEST(ChordQualities, RowsAsTheyAreRead) {
   struct Case {
@@ -62,8 +58,10 @@ TEST(ChordQualities, RowsAsTheyAreRead) {
   for (const auto& c : cases) {
     const ChordQualityRow* row = FindQuality(c.code);
     ASSERT_NE(row, nullptr) << c.code;
-    EXPECT_EQ(Semitones(row->intervals), c.intervals) << c.code;
-    EXPECT_EQ(Semitones(row->mayBeAbsent), c.mayBeAbsent) << c.code;
+    EXPECT_EQ(std::vector<int>(row->intervals.begin(), row->intervals.end()), c.intervals)
+        << c.code;
+    EXPECT_EQ(std::vector<int>(row->mayBeAbsent.begin(), row->mayBeAbsent.end()), c.mayBeAbsent)
+        << c.code;
     EXPECT_EQ(row->symbol, c.symbol) << c.code;
     EXPECT_EQ(row->Own(), c.own) << c.code;
   }
