@@ -103,6 +103,7 @@ std::string ParseActions(const std::string& text, std::vector<Action>& actions) 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
+  bool fretsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> std::optional<std::string> {
@@ -134,6 +135,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       number(6, 7, n);
       o.strings = n.value_or(6);
     } else if (arg == "--frets") {
+      fretsGiven = true;
       number(3, 10, n);
       o.frets = n.value_or(5);
     } else if (arg == "--tonic") {
@@ -163,6 +165,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.actions.emplace();
         result.error = ParseActions(*text, *o.actions);
       }
+    } else if (arg == "--name") {
+      o.fingering = value();
+      if (!o.fingering) {
+        result.error = "option '--name' needs a value";
+      }
     } else {
       result.error = "unknown option " + Quote(arg);
     }
@@ -172,6 +179,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.actions && (!o.tonic || !o.mode || !o.type)) {
     result.error = "'--do' needs --tonic, --mode and --type";
+  }
+  // A typed fingering is named on its own: a chord, a board or a script would be ignored.
+  if (o.fingering && (o.actions || o.tonic || o.mode || o.type || o.bassOnTonic || fretsGiven)) {
+    result.error = "'--name' goes with --strings, --si and --json only";
   }
   return result;
 }
@@ -218,6 +229,9 @@ Prints chords with their notes and a fingering on the guitar's fretboard.
                      the state before the first and after each:
                      tonic:N mode:M type:T string:S mute:S fret:K marker bass si
                      guitar:6|7 frets:N
+  --name FRETS       name what a fingering plays: the frets 0..24 from the lowest string
+                     to string 1, x for a muted one, together ("x32010") or with commas
+                     ("x,10,12,12,11,10"); with --strings, --si and --json only
   --help             this text
 )";
 }

@@ -29,6 +29,8 @@ struct Options {
   std::optional<ChordModeCode> mode;
   std::optional<ChordTypeCode> type;
   std::optional<std::vector<Action>> actions;
+  // --name: a fingering typed as guitarists write it, to be named.
+  std::optional<std::string> fingering;
 };
 
 // Either the options or a one-line message naming the bad word.

@@ -64,13 +64,18 @@ std::string_view MarkName(StringMark mark) {
   return "normal";
 }
 
+std::string Number(int v) {
+  return std::to_string(v);
+}
+
 std::string Bool(bool b) {
   return b ? "true" : "false";
 }
 
-std::vector<int> Strings(const ChordEngine& engine) {
+// String numbers 1..count.
+std::vector<int> Strings(int count) {
   std::vector<int> strings;
-  for (int s = 1; s <= engine.Fretboard().StringCount; ++s) {
+  for (int s = 1; s <= count; ++s) {
     strings.push_back(s);
   }
   return strings;
@@ -97,7 +102,7 @@ std::string CompactSymbol(const ChordEngine& engine) {
 std::string JsonLine(const ChordEngine& engine) {
   const auto& b = engine.Fretboard();
   const auto& sel = engine.Selection();
-  const auto strings = Strings(engine);
+  const auto strings = Strings(b.StringCount);
   const auto number = [](auto v) { return std::to_string(static_cast<int>(v)); };
 
   std::string j = "{";
@@ -123,9 +128,47 @@ std::string JsonLine(const ChordEngine& engine) {
        });
   j += ",\"mute_enabled\":" +
        JsonArray(strings, [&](int s) { return Bool(engine.Mutes().enabled[s]); });
+  const auto sounding = ChordNameSymbols(engine.CurrentVerdict().soundingNames, engine.Si());
+  j += ",\"sounding\":" + (sounding.empty() ? std::string("null") : JsonString(sounding.front()));
+  j += ",\"sounding_names\":" + JsonArray(sounding, JsonString);
   j += ",\"pluck\":" + JsonArray(BuildPlaySequence(b.StringCount, b.StringFret, false), number);
   j += ",\"arpeggio\":" + JsonArray(BuildPlaySequence(b.StringCount, b.StringFret, true), number);
   return j + "}";
+}
+
+std::string FingeringJson(int stringCount, const PerString<std::uint8_t>& stringFret, SiLetter si) {
+  const auto notes = SoundingNotes(stringCount, stringFret);
+  const auto names = NameChord(notes);
+  std::string j = "{\"frets\":" + JsonArray(Strings(stringCount), [&](int s) {
+                    return stringFret[s] == MutedFret ? std::string("null") : Number(stringFret[s]);
+                  });
+  j += ",\"notes\":" + JsonArray(notes, Number);
+  j += ",\"names\":" + JsonArray(names, [&](const ChordName& n) {
+         return "{\"symbol\":" + JsonString(ChordNameSymbol(n, si)) +
+                ",\"root\":" + Number(n.root) + ",\"quality\":" + JsonString(n.quality->code) +
+                ",\"bass\":" + Number(n.bass) + "}";
+       });
+  return j + "}";
+}
+
+std::string FingeringText(std::string_view typed, int stringCount,
+                          const PerString<std::uint8_t>& stringFret, SiLetter si) {
+  const auto notes = SoundingNotes(stringCount, stringFret);
+  const auto names = ChordNameSymbols(NameChord(notes), si);
+  std::string out(typed);
+  out += "  —";
+  if (names.empty()) {
+    out += " названия нет";
+  }
+  for (const auto& name : names) {
+    out += &name == &names.front() ? " " : ", ";
+    out += name;
+  }
+  out += "\n";
+  if (!notes.empty()) {
+    out += "    " + NoteNames(notes) + "\n";
+  }
+  return out;
 }
 
 std::string TextChart(const ChordEngine& engine) {

@@ -6,6 +6,7 @@
 #include "ChartOptions.h"
 #include "ChartOutput.h"
 #include "ChartSession.h"
+#include "core/FingeringText.h"
 
 namespace {
 
@@ -30,6 +31,19 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   if (options.help) {
     std::cout << UsageText();
+    return 0;
+  }
+
+  if (options.fingering) {
+    const auto fingering = velmora::ParseFingering(*options.fingering, options.strings);
+    if (!fingering.error.empty()) {
+      std::cerr << "velmora-chart: " << fingering.error << '\n';
+      return 2;
+    }
+    std::cout << (options.json
+                      ? FingeringJson(options.strings, fingering.StringFret, options.si) + "\n"
+                      : FingeringText(*options.fingering, options.strings, fingering.StringFret,
+                                      options.si));
     return 0;
   }
 

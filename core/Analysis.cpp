@@ -1,5 +1,5 @@
 // The verdict on a fingering: the chord notes no string plays, a sus note
-// played more than once, and the bass string.
+// played more than once, the bass string, and the name of what sounds.
 #include <algorithm>
 
 #include "ChordEngine.h"
@@ -41,6 +41,9 @@ void ChordEngine::AnalyzeVoicing() {
   if (board_.BassOnTonic && ValidString(board_.BassString)) {
     v.marks[board_.BassString] = StringMark::Blue;
   }
+  // Every change of the board ends here, so the name follows each of them.
+  v.sounding = SoundingNotes(n, board_.StringFret);
+  v.soundingNames = NameChord(v.sounding, selection_);
   v.play = autoSound_;
   verdict_ = std::move(v);
 

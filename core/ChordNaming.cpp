@@ -160,6 +160,20 @@ std::string ChordNameSymbol(const ChordName& name, SiLetter si) {
   return symbol;
 }
 
+std::vector<std::string> ChordNameSymbols(std::span<const ChordName> names, SiLetter si) {
+  std::vector<std::string> symbols;
+  symbols.reserve(names.size());
+  for (const ChordName& n : names) {
+    symbols.push_back(ChordNameSymbol(n, si));
+  }
+  return symbols;
+}
+
+bool NamesSelection(const ChordName& name, const ChordSelection& selection) {
+  return name.root == selection.Tonic &&
+         name.quality == QualityOf(selection.ChordType, selection.ChordMode);
+}
+
 std::string NoteNames(std::span<const NoteNumber> lowestFirst) {
   std::string text;
   PitchMask named = 0;

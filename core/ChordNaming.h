@@ -43,6 +43,12 @@ std::string NoteSymbol(NoteNumber note, SiLetter si);
 // "C", "C#m7", "C/E", "Hm7(b5)/F".
 std::string ChordNameSymbol(const ChordName& name, SiLetter si);
 
+// The symbols of `names`, in their order.
+std::vector<std::string> ChordNameSymbols(std::span<const ChordName> names, SiLetter si);
+
+// The name is the chord `selection` builds, over whatever bass.
+bool NamesSelection(const ChordName& name, const ChordSelection& selection);
+
 // The Russian names of the notes, each once, the lowest-pitched first: "Ми Соль".
 std::string NoteNames(std::span<const NoteNumber> lowestFirst);
 

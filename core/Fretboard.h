@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "ChordNaming.h"
 #include "Tuning.h"
 
 namespace velmora {
@@ -40,6 +42,9 @@ enum class StringMark { Normal, Red, Blue };
 struct Verdict {
   std::string absentText;  // missing notes and the repeated sus note; empty = label hidden
   PerString<StringMark> marks{};
+  // What the strings play, the lowest-pitched first, and the chord names that fit it, best first.
+  std::vector<NoteNumber> sounding;
+  std::vector<ChordName> soundingNames;
   bool play = false;  // automatic sound asks for the chord to be played
 };
 

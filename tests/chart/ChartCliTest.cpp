@@ -110,6 +110,22 @@ TEST(ChartJson, ReproducesTheFingeringsOfTheEngine) {
       {"the letter for Си",
        "--si B --tonic 12 --mode 1 --type 1 --do si",
        {R"("letter":"B")", R"("letter":"H")"}},
+      // What sounds, named: C major's first fingering has E in the bass.
+      {"what C major sounds as",
+       "--tonic 1 --mode 1 --type 1",
+       {R"("sounding":"C/E","sounding_names":["C/E"],"pluck")"}},
+      {"what sounds with the bass on the tonic",
+       "--tonic 1 --mode 1 --type 1 --bass-on-tonic",
+       {R"("sounding":"C","sounding_names":["C"],)"}},
+      {"what sounds after string 4 is muted",
+       "--tonic 1 --mode 1 --type 1 --bass-on-tonic --do mute:4",
+       {"", R"("sounding":"C","sounding_names":["C"],)"}},
+      {"what sounds when nothing does",
+       "--tonic 2 --mode 1 --type 1 --do fret:5",
+       {"", R"("sounding":null,"sounding_names":[],)"}},
+      {"what sounds, with B for Си",
+       "--si B --tonic 12 --mode 2 --type 2 --bass-on-tonic",
+       {R"("sounding":"Bm7")"}},
       {"a sharp tonic's symbol",
        "--tonic 2 --mode 2 --type 2",
        {R"("letter":"C","suffix":"#  m 7 ")"}},
@@ -161,6 +177,56 @@ TEST(ChartCli, BadInputGetsOneLineNamingTheWordAndStatus2) {
     EXPECT_EQ(run.status, 2) << args;
     ASSERT_FALSE(run.lines.empty()) << args;
     EXPECT_NE(run.lines.back().find(word), std::string::npos) << args << ": " << run.lines.back();
+  }
+}
+
+// --name: a fingering typed as guitarists write it, from the lowest string.
+TEST(ChartName, NamesATypedFingering) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"--name x32010", {"x32010  — C", "    До Ми Соль"}},
+      {"--name x20232", {"x20232  — Hm7, D6/H, D/H", "    Си Ре Ля Фа#"}},
+      {"--name x20232 --si B", {"x20232  — Bm7, D6/B, D/B", "    Си Ре Ля Фа#"}},
+      {"--name x,10,12,12,11,10", {"x,10,12,12,11,10  — Gm, A#6/G", "    Соль Ре Ля#"}},
+      {"--name xx0123", {"xx0123  — названия нет", "    Ре Соль# До# Соль"}},
+      {"--name xxxxxx", {"xxxxxx  — названия нет"}},
+      {"--strings 7 --name 0000000", {"0000000  — G/D", "    Ре Соль Си"}},
+      {"--json --name x32010",
+       {R"({"frets":[0,1,0,2,3,null],"notes":[1,5,8,1,5],"names":[{"symbol":"C","root":1,"quality":"maj","bass":1}]})"}},
+      {"--json --name xx3010",
+       {R"({"frets":[0,1,0,3,null,null],"notes":[6,8,1,5],"names":[{"symbol":"C/F","root":1,"quality":"maj","bass":6}]})"}},
+      {"--json --name x3434x",
+       {R"j({"frets":[null,4,3,4,3,null],"notes":[1,7,11,4],"names":[{"symbol":"Cm7(b5)","root":1,"quality":"m7b5","bass":1},)j"
+        R"({"symbol":"D#m6/C","root":4,"quality":"m6","bass":1},{"symbol":"D#m/C","root":4,"quality":"min","bass":1}]})"}},
+      {"--json --name xxxxxx",
+       {R"({"frets":[null,null,null,null,null,null],"notes":[],"names":[]})"}},
+      {"--json --strings 7 --name x000000",
+       {R"({"frets":[0,0,0,0,0,0,null],"notes":[8,12,3,8,12,3],"names":[{"symbol":"G","root":8,"quality":"maj","bass":8}]})"}},
+  };
+  for (const auto& [args, lines] : cases) {
+    const ChartRun run = RunChart(args);
+    EXPECT_EQ(run.status, 0) << args;
+    EXPECT_EQ(run.lines, lines) << args;
+  }
+}
+
+TEST(ChartName, AWrongCountOrABadFretIsOneLineAndStatus2) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--name x3201", "velmora-chart: fingering 'x3201' gives 5 strings, the guitar has 6"},
+      {"--name x32010 --strings 7",
+       "velmora-chart: fingering 'x32010' gives 6 strings, the guitar has 7"},
+      {"--name x,25,12,12,11,10",
+       "velmora-chart: bad fret '25' for string 5 in 'x,25,12,12,11,10' (0 to 24, or x)"},
+      {"--name x3201y", "velmora-chart: bad fret 'y' for string 1 in 'x3201y' (0 to 24, or x)"},
+      {"--name", "velmora-chart: option '--name' needs a value"},
+      {"--name x32010 --tonic 1",
+       "velmora-chart: '--name' goes with --strings, --si and --json only"},
+      {"--frets 7 --name x32010",
+       "velmora-chart: '--name' goes with --strings, --si and --json only"},
+  };
+  for (const auto& [args, line] : cases) {
+    const ChartRun run = RunChart(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(run.lines, std::vector<std::string>{line}) << args;
   }
 }
 

@@ -117,5 +117,28 @@ TEST(AnalyzeVoicing, AsksToPlayOnlyWithAutomaticSound) {
   EXPECT_EQ(counter.plays, 2) << "every analysis plays the chord anew";
 }
 
+// Every change of the board ends in the analysis, and the analysis names what sounds.
+TEST(AnalyzeVoicing, NamesWhatSoundsAfterEveryChange) {
+  auto engine = StartedEngine();
+  const auto sounding = [&engine] {
+    return ChordNameSymbols(engine.CurrentVerdict().soundingNames, engine.Si());
+  };
+  using Symbols = std::vector<std::string>;
+  EXPECT_EQ(sounding(), Symbols{"C/E"}) << "the open sixth string puts Ми in the bass";
+  engine.ClickMuteButton(6);
+  EXPECT_EQ(sounding(), Symbols{"C"});
+  engine.StrunClick(1);  // Ми to Соль
+  EXPECT_EQ(sounding(), Symbols{"C"});
+  engine.ClickMuteButton(3);
+  engine.ClickMuteButton(1);
+  EXPECT_EQ(NoteNames(engine.CurrentVerdict().sounding), "До Ми") << "x32x1x";
+  EXPECT_TRUE(engine.CurrentVerdict().soundingNames.empty());
+  engine.Lab1Click(3);
+  EXPECT_EQ(sounding(), (Symbols{"C/G"}));
+  engine.ButDoClick(10);
+  engine.ButMajClick(Minor);
+  EXPECT_EQ(sounding(), (Symbols{"Am/E", "C6/E"}));
+}
+
 }  // namespace
 }  // namespace velmora

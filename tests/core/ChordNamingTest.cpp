@@ -15,11 +15,7 @@ using enum ChordTypeCode;
 using Symbols = std::vector<std::string>;
 
 Symbols SymbolsOf(const std::vector<ChordName>& names, SiLetter si = SiLetter::H) {
-  Symbols symbols;
-  for (const ChordName& n : names) {
-    symbols.push_back(ChordNameSymbol(n, si));
-  }
-  return symbols;
+  return ChordNameSymbols(names, si);
 }
 
 std::vector<NoteNumber> Played(std::string_view frets, int strings = 6) {
