@@ -297,15 +297,15 @@ int Voicing::SoundingCount() const {
 }
 
 std::string Voicing::Shape() const {
+  const bool twoDigits =
+      std::any_of(StringFret.begin() + 1, StringFret.begin() + StringCount + 1,
+                  [](std::uint8_t fret) { return fret >= 10 && fret != MutedFret; });
   std::string shape;
   for (int s = StringCount; s >= 1; --s) {
-    if (IsMuted(s)) {
-      shape += 'x';
-    } else if (StringFret[s] >= 10) {
-      shape += "(" + std::to_string(StringFret[s]) + ")";
-    } else {
-      shape += static_cast<char>('0' + StringFret[s]);
+    if (twoDigits && s != StringCount) {
+      shape += ',';
     }
+    shape += IsMuted(s) ? std::string("x") : std::to_string(StringFret[s]);
   }
   return shape;
 }

@@ -48,7 +48,8 @@ struct Voicing {
   [[nodiscard]] int Span() const { return highestFret - lowestFret; }
   [[nodiscard]] int SoundingCount() const;
   // The frets from the lowest-pitched string to string 1, x for a muted one,
-  // as chord books write them: "x32010"; frets above 9 in brackets: "x(10)...".
+  // as guitarists type them (FingeringText.h): "x32010", or with commas when a
+  // fret has two digits: "x,10,12,12,11,10".
   [[nodiscard]] std::string Shape() const;
 
   friend bool operator==(const Voicing& a, const Voicing& b) {

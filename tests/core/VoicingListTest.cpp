@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ChordFormulas.h"
+#include "core/FingeringText.h"
 #include "core/VoicingDifficulty.h"
 #include "core/VoicingList.h"
 
@@ -312,11 +313,15 @@ TEST(VoicingList, MeasuresWhatItLists) {
   EXPECT_EQ(c7.missing.size(), 0U) << "the fifth of a four-note chord is free";
 }
 
-TEST(VoicingShape, WritesTheLowestStringFirstAndHighFretsInBrackets) {
+TEST(VoicingShape, WritesTheLowestStringFirstAsGuitaristsTypeIt) {
   Voicing v;
   v.StringCount = 7;
   v.StringFret = {0, 10, 8, MutedFret, 9, 10, 0, MutedFret};
-  EXPECT_EQ(v.Shape(), "x0(10)9x8(10)");
+  EXPECT_EQ(v.Shape(), "x,0,10,9,x,8,10");
+  EXPECT_EQ(ParseFingering(v.Shape(), 7).StringFret, v.StringFret);
+  v.StringFret[1] = 3;
+  v.StringFret[5] = 1;
+  EXPECT_EQ(v.Shape(), "x019x83");
 }
 
 // --- Ranking -----------------------------------------------------------------------
