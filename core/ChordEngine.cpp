@@ -32,6 +32,7 @@ void ChordEngine::SetStringCount(int count) {
 
 void ChordEngine::SetFretCount(int count) {
   board_.FretCount = static_cast<std::uint8_t>(std::clamp(count, kMinFretCount, kMaxFret));
+  fretSetting_ = board_.FretCount;
 }
 
 void ChordEngine::ClearBarre() {
@@ -45,6 +46,7 @@ void ChordEngine::ShowChordSymbol() {
 }
 
 void ChordEngine::ButDoClick(NoteNumber tonic) {
+  RestoreFretCount();
   selection_.Tonic = tonic;
   fieldNota_ = TonicLetter(tonic, si_);
   ClearBarre();
@@ -53,6 +55,7 @@ void ChordEngine::ButDoClick(NoteNumber tonic) {
 }
 
 void ChordEngine::ButUserClick(ChordTypeCode type) {
+  RestoreFretCount();
   selection_.ChordType = type;
   SetModeButtonsForType(type, modes_);
   ClearBarre();
@@ -61,6 +64,7 @@ void ChordEngine::ButUserClick(ChordTypeCode type) {
 }
 
 void ChordEngine::ButMajClick(ChordModeCode mode) {
+  RestoreFretCount();
   selection_.ChordMode = mode;
   modes_.septCaption = SeptCaptionForMode(mode);
   ClearBarre();
@@ -69,11 +73,13 @@ void ChordEngine::ButMajClick(ChordModeCode mode) {
 }
 
 void ChordEngine::C1Click() {
+  RestoreFretCount();
   ClearBarre();
   RecalcChord();
 }
 
 void ChordEngine::ChooseChord(const ChordSelection& selection) {
+  RestoreFretCount();
   if (selection.ChordMode != selection_.ChordMode) {
     modes_.septCaption = SeptCaptionForMode(selection.ChordMode);
   }
@@ -98,6 +104,8 @@ bool ChordEngine::N10SevenClick(int stringCount) {
     return false;
   }
   SetStringCount(stringCount);
+  // The layout that follows shows the frets of the setting.
+  board_.FretCount = static_cast<std::uint8_t>(fretSetting_);
   return true;
 }
 

@@ -3,12 +3,16 @@
 // it and redraws what it reports changed; with no observer the logic runs alone.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ChordFormulas.h"
 #include "Fretboard.h"
 #include "SelectionButtons.h"
+#include "VoicingList.h"
 
 namespace velmora {
 
@@ -27,6 +31,13 @@ class ChordEngineObserver {
   virtual void VerdictChanged() {}
   // The analysis asks for the chord to be played (automatic sound is on).
   virtual void PlayChord() {}
+  // Another list of voicings: another chord, guitar or bass option.
+  virtual void VoicingsChanged() {}
+  // A voicing of the list was laid on the board, or the one there is no longer as laid.
+  virtual void LaidVoicingChanged() {}
+  // The board shows another number of frets: a voicing reached beyond the
+  // frets shown, or a new chord brought the board back to its setting.
+  virtual void FretCountChanged() {}
 };
 
 class ChordEngine {
@@ -66,6 +77,8 @@ class ChordEngine {
   // Clamps to 3..10. The barre is kept even when it then lies beyond the last
   // fret: every string is muted until the barre is lifted or a new chord chosen.
   void SetFretCount(int count);
+  // The number of frets as set; the board may show more while a voicing needs them.
+  [[nodiscard]] int FretCountSetting() const { return fretSetting_; }
 
   // --- Chord selection --------------------------------------------------------
   void ButDoClick(NoteNumber tonic);
@@ -100,9 +113,31 @@ class ChordEngine {
   void BarreMarkerDblClick();
   void N7Click();
 
+  // --- Voicings across the neck (VoicingChoice.cpp) ------------------------------
+  // Every playable voicing of the chord on the guitar in use, easiest first;
+  // worked out when first asked for after a change.
+  [[nodiscard]] const std::vector<Voicing>& Voicings() const;
+  // The voicing of the list the board holds as it was laid; none once anything
+  // else changed the board.
+  [[nodiscard]] std::optional<std::size_t> LaidVoicing() const { return laid_; }
+  // Lays voicing `index` on the board: every string's fret, the mute buttons,
+  // the barre when no string is open beside it, more frets shown when the
+  // voicing reaches beyond them; then the analysis, and the sound when automatic.
+  void LayVoicing(std::size_t index);
+  // The voicing after or before the one last laid (Page Down, Page Up); the
+  // first when none was laid since the list came.
+  void LayNextVoicing();
+  void LayPreviousVoicing();
+
  private:
   void ClearBarre();
   void ShowChordSymbol();
+  // A new chord is shown on the frets of the setting again.
+  void RestoreFretCount();
+  // The board was changed otherwise than by laying a voicing.
+  void ForgetLaidVoicing();
+  // After the chord was rebuilt: a new list when the chord, the guitar or the bass option changed.
+  void RenewVoicings();
   void OffClickPass(int string, bool pressed);
   [[nodiscard]] bool ValidString(int string) const {
     return string >= 1 && string <= board_.StringCount;
@@ -126,6 +161,21 @@ class ChordEngine {
   bool autoSound_ = true;
   std::string_view fieldNota_ = "C";
   std::string fieldType_ = " ";
+
+  int fretSetting_ = FretboardState{}.FretCount;
+  // What the list was worked out for.
+  struct VoicingsFor {
+    NoteSet notes;
+    NoteNumber exclusive = kNoExclusiveNote;
+    int strings = 0;
+    bool bassOnTonic = false;
+    friend bool operator==(const VoicingsFor&, const VoicingsFor&) = default;
+  };
+  VoicingsFor voicingsFor_;
+  mutable std::vector<Voicing> voicings_;
+  mutable bool voicingsStale_ = true;
+  std::optional<std::size_t> laid_;      // the voicing on the board, as laid
+  std::optional<std::size_t> lastLaid_;  // where Page Down and Page Up go on from
 };
 
 }  // namespace velmora

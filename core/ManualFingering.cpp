@@ -7,6 +7,7 @@ void ChordEngine::StrunClick(int string) {
   if (!ValidString(string)) {
     return;
   }
+  ForgetLaidVoicing();
   const int next = board_.StringFret[string] + 1;
   // The bass string and every lower-pitched one may only play the tonic.
   if (board_.BassOnTonic && string >= board_.BassString) {
@@ -32,6 +33,7 @@ void ChordEngine::OffClick(int string, bool pressed) {
   if (!ValidString(string)) {
     return;
   }
+  ForgetLaidVoicing();
   int before = board_.BassString;
   OffClickPass(string, pressed);
   // The bass follow-up: when the click moved the bass string, the new bass
@@ -78,6 +80,7 @@ void ChordEngine::Lab1Click(int fret) {
   if (fret < 1 || fret > kMaxFret) {
     return;
   }
+  ForgetLaidVoicing();
   if (fret == board_.BarreFret) {
     // Lifting the barre by its fret number keeps the fingering found with it.
     ClearBarre();

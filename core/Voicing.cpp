@@ -64,6 +64,7 @@ void ChordEngine::MuteString(int string) {
 }
 
 void ChordEngine::RecalcChord() {
+  ForgetLaidVoicing();
   for (int s = 1; s <= board_.StringCount; ++s) {
     mutes_.enabled[s] = true;
     mutes_.pressed[s] = false;
@@ -71,6 +72,7 @@ void ChordEngine::RecalcChord() {
   Notify([](ChordEngineObserver& o) { o.MuteButtonsChanged(); });
 
   BuildChordNotes(selection_, chord_);
+  RenewVoicings();
   board_.BassString = board_.StringCount;
   // Every string counts as sounding until its turn, so the previous fingering
   // leaves no trace: a mute on the way hands the bass to the next string up,

@@ -2,6 +2,7 @@
 // after every action what must always hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -42,6 +43,15 @@ std::string Violation(const ChordEngine& engine) {
   if (b.BassString > n) {
     why << "bass string beyond the guitar; ";
   }
+  if (b.FretCount < engine.FretCountSetting() || b.FretCount > kMaxFret) {
+    why << "the board shows " << int{b.FretCount} << " frets; ";
+  }
+  // A voicing shown as laid is exactly what the board holds.
+  if (const auto laid = engine.LaidVoicing();
+      laid && !std::equal(b.StringFret.begin() + 1, b.StringFret.begin() + n + 1,
+                          engine.Voicings().at(*laid).StringFret.begin() + 1)) {
+    why << "voicing " << *laid << " shown as laid but not on the board; ";
+  }
   return why.str();
 }
 
@@ -54,7 +64,7 @@ TEST(Invariants, HoldAfterEveryActionOfLongRandomSequences) {
     for (int step = 0; step < 2000; ++step) {
       const int n = engine.Fretboard().StringCount;
       std::string action;
-      switch (pick(0, 11)) {
+      switch (pick(0, 13)) {
         case 0:
           engine.ButDoClick(static_cast<NoteNumber>(pick(1, 12)));
           action = "tonic";
@@ -95,10 +105,22 @@ TEST(Invariants, HoldAfterEveryActionOfLongRandomSequences) {
           }
           action = "guitar";
           break;
-        default:
+        case 11:
           engine.SetFretCount(pick(3, 10));
           engine.LayoutFretboard();
           action = "frets";
+          break;
+        case 12:
+          engine.LayVoicing(static_cast<std::size_t>(pick(0, 30)));
+          action = "voicing";
+          break;
+        default:
+          if (pick(0, 1) == 0) {
+            engine.LayNextVoicing();
+          } else {
+            engine.LayPreviousVoicing();
+          }
+          action = "page";
           break;
       }
       trail += action + " ";
