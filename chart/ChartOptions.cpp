@@ -157,6 +157,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error =
             text ? "bad value " + Quote(*text) + " for --si" : "option '--si' needs a value";
       }
+    } else if (arg == "--voicings") {
+      const auto text = value();
+      if (text == "all") {
+        o.voicings = kAllVoicings;
+      } else if (const auto count = text ? InRange(*text, 1, 100000) : std::nullopt) {
+        o.voicings = static_cast<std::size_t>(*count);
+      } else {
+        result.error = text ? "bad value " + Quote(*text) + " for --voicings (a count or all)"
+                            : "option '--voicings' needs a value";
+      }
     } else if (arg == "--do") {
       const auto text = value();
       if (!text) {
@@ -179,9 +189,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.actions && (!o.tonic || !o.mode || !o.type)) {
     result.error = "'--do' needs --tonic, --mode and --type";
+  } else if (o.actions && o.voicings) {
+    result.error = "'--voicings' and '--do' do not go together";
   }
   // A typed fingering is named on its own: a chord, a board or a script would be ignored.
-  if (o.fingering && (o.actions || o.tonic || o.mode || o.type || o.bassOnTonic || fretsGiven)) {
+  if (o.fingering &&
+      (o.actions || o.voicings || o.tonic || o.mode || o.type || o.bassOnTonic || fretsGiven)) {
     result.error = "'--name' goes with --strings, --si and --json only";
   }
   return result;
@@ -225,6 +238,8 @@ Prints chords with their notes and a fingering on the guitar's fretboard.
   --type T           only this type: )" +
          TypeList(37) + R"(
   --json             one JSON object per chord or state, one per line
+  --voicings N|all   instead of the fingering, the chord's N easiest voicings on the whole neck
+                     (or all of them), best first; with --json one line per voicing
   --do "ACTIONS"     with --tonic, --mode and --type: apply these clicks in order and print
                      the state before the first and after each:
                      tonic:N mode:M type:T string:S mute:S fret:K marker bass si

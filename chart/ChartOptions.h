@@ -1,6 +1,8 @@
 // The command line of the chord chart tool.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +33,12 @@ struct Options {
   std::optional<std::vector<Action>> actions;
   // --name: a fingering typed as guitarists write it, to be named.
   std::optional<std::string> fingering;
+  // How many of each chord's ranked voicings to print instead of its fingering.
+  std::optional<std::size_t> voicings;
 };
+
+// `--voicings all`.
+inline constexpr std::size_t kAllVoicings = std::numeric_limits<std::size_t>::max();
 
 // Either the options or a one-line message naming the bad word.
 struct ParseResult {

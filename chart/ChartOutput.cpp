@@ -97,6 +97,37 @@ std::string CompactSymbol(const ChordEngine& engine) {
   return symbol;
 }
 
+// "Cmaj7  — До Ми Соль Си": the symbol and the chord's notes.
+std::string ChordLine(const ChordEngine& engine) {
+  std::string out = CompactSymbol(engine) + "  —";
+  for (NoteNumber n : engine.CurrentChord().ChordNotes) {
+    out += " ";
+    out += NoteName(n);
+  }
+  return out;
+}
+
+// String 1, the highest-pitched, on top, as in tablature; the nut on the left;
+// `after` gives what follows each string's row.
+template <typename After>
+std::string Diagram(int strings, const PerString<std::uint8_t>& frets, int barre, int fretsShown,
+                    After&& after) {
+  std::string out;
+  for (int s = 1; s <= strings; ++s) {
+    const int fret = frets[s];
+    const bool muted = fret == MutedFret;
+    out += "  " + std::to_string(s) + " ";
+    out += muted ? "x" : fret == 0 ? "o" : " ";
+    out += " ║";
+    for (int f = 1; f <= fretsShown; ++f) {
+      out += !muted && fret == f ? "-●-" : f == barre ? "-┃-" : "---";
+      out += "|";
+    }
+    out += after(s) + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string JsonLine(const ChordEngine& engine) {
@@ -173,41 +204,21 @@ std::string FingeringText(std::string_view typed, int stringCount,
 
 std::string TextChart(const ChordEngine& engine) {
   const auto& b = engine.Fretboard();
-  std::string out = CompactSymbol(engine) + "  —";
-  for (NoteNumber n : engine.CurrentChord().ChordNotes) {
-    out += " ";
-    out += NoteName(n);
-  }
-  out += "\n";
-
-  // String 1, the highest-pitched, on top, as in tablature; the nut on the left.
-  for (int s = 1; s <= b.StringCount; ++s) {
-    const int fret = b.StringFret[s];
-    out += "  " + std::to_string(s) + " ";
-    out += b.IsMuted(s) ? "x" : fret == 0 ? "o" : " ";
-    out += " ║";
-    for (int f = 1; f <= b.FretCount; ++f) {
-      const bool finger = !b.IsMuted(s) && fret == f;
-      const bool barre = f == b.BarreFret;
-      out += finger ? "-●-" : barre ? "-┃-" : "---";
-      out += "|";
-    }
-    if (!b.IsMuted(s)) {
-      out += "  ";
-      out += Label(engine, s);
-    }
+  std::string out = ChordLine(engine) + "\n";
+  out += Diagram(b.StringCount, b.StringFret, b.BarreFret, b.FretCount, [&](int s) {
+    std::string after = b.IsMuted(s) ? "" : "  " + std::string(Label(engine, s));
     switch (engine.CurrentVerdict().marks[s]) {
       case StringMark::Red:
-        out += " (повтор)";
+        after += " (повтор)";
         break;
       case StringMark::Blue:
-        out += " (бас)";
+        after += " (бас)";
         break;
       case StringMark::Normal:
         break;
     }
-    out += "\n";
-  }
+    return after;
+  });
   if (b.BarreFret != 0) {
     out += "     барре на " + std::to_string(b.BarreFret) + " ладу\n";
   }
@@ -220,6 +231,65 @@ std::string TextChart(const ChordEngine& engine) {
       absent += '\n';
     }
     out += "     " + absent;
+  }
+  return out;
+}
+
+}  // namespace velmora::chart
+
+namespace velmora::chart {
+
+std::string VoicingJsonLine(const ChordEngine& engine, std::size_t rank) {
+  const Voicing& v = engine.Voicings().at(rank);
+  const auto& sel = engine.Selection();
+  const auto number = [](auto n) { return std::to_string(static_cast<int>(n)); };
+  std::vector<int> strings;
+  for (int s = 1; s <= v.StringCount; ++s) {
+    strings.push_back(s);
+  }
+  std::string j = "{";
+  j += "\"strings\":" + number(v.StringCount);
+  j += ",\"tonic\":" + number(sel.Tonic);
+  j += ",\"mode\":" + number(sel.ChordMode);
+  j += ",\"type\":" + number(sel.ChordType);
+  j += ",\"rank\":" + std::to_string(rank + 1);
+  j += ",\"shape\":" + JsonString(v.Shape());
+  j += ",\"string_frets\":" + JsonArray(strings, [&](int s) {
+         return v.IsMuted(s) ? std::string("null") : number(v.StringFret[s]);
+       });
+  j += ",\"barre\":" + number(v.barre);
+  j += ",\"fingers\":" + number(v.fingers);
+  j += ",\"span\":" + number(v.Span());
+  j += ",\"missing\":" + JsonArray(v.missing, number);
+  j += ",\"bass\":" + number(v.bass);
+  j += ",\"difficulty\":" + number(v.difficulty);
+  return j + "}";
+}
+
+std::string VoicingTextChart(const ChordEngine& engine, std::size_t count) {
+  const auto& list = engine.Voicings();
+  std::string out = ChordLine(engine) + "  (вариантов: " + std::to_string(list.size()) + ")\n";
+  const StringTable& notes = engine.Fretboard().FretNotes;
+  for (std::size_t i = 0; i < list.size() && i < count; ++i) {
+    const Voicing& v = list[i];
+    out += std::to_string(i + 1) + ". " + v.Shape() + "  пальцев " + std::to_string(v.fingers) +
+           ", растяжка " + std::to_string(v.Span()) + ", сложность " +
+           std::to_string(v.difficulty) + "\n";
+    out += Diagram(v.StringCount, v.StringFret, v.barre,
+                   std::max<int>(engine.FretCountSetting(), v.highestFret), [&](int s) {
+                     return v.IsMuted(s) ? std::string{}
+                                         : "  " + std::string(NoteName(notes[s][v.StringFret[s]]));
+                   });
+    if (v.barre != 0) {
+      out += "     барре на " + std::to_string(v.barre) + " ладу\n";
+    }
+    if (!v.missing.empty()) {
+      out += "     без:";
+      for (NoteNumber n : v.missing) {
+        out += " " + std::string(NoteName(n));
+      }
+      out += "\n";
+    }
   }
   return out;
 }

@@ -18,6 +18,16 @@ void Print(const velmora::ChordEngine& engine, bool json) {
   }
 }
 
+void PrintVoicings(const velmora::ChordEngine& engine, std::size_t count, bool json) {
+  if (!json) {
+    std::cout << velmora::chart::VoicingTextChart(engine, count) << '\n';
+    return;
+  }
+  for (std::size_t rank = 0; rank < engine.Voicings().size() && rank < count; ++rank) {
+    std::cout << velmora::chart::VoicingJsonLine(engine, rank) << '\n';
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +73,12 @@ int main(int argc, char** argv) {
   }
 
   for (const auto& chord : ChordsToShow(options)) {
-    Print(StartWithChord(options, chord), options.json);
+    const auto engine = StartWithChord(options, chord);
+    if (options.voicings) {
+      PrintVoicings(engine, *options.voicings, options.json);
+    } else {
+      Print(engine, options.json);
+    }
   }
   return 0;
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ChordFormulas.h"
+#include "core/VoicingList.h"
+
 namespace {
 
 struct ChartRun {
@@ -171,6 +174,10 @@ TEST(ChartCli, BadInputGetsOneLineNamingTheWordAndStatus2) {
       {"--tonic 1 --mode 1 --type 1 --do 'bass:1'", "'bass:1'"},
       {"--do bass", "--do"},
       {"--frets", "'--frets'"},
+      {"--voicings 0", "'0'"},
+      {"--voicings some", "'some'"},
+      {"--voicings", "'--voicings'"},
+      {"--tonic 1 --mode 1 --type 1 --do bass --voicings 2", "'--voicings'"},
   };
   for (const auto& [args, word] : cases) {
     const ChartRun run = RunChart(args);
@@ -237,6 +244,85 @@ TEST(ChartText, ShowsTheSymbolTheNotesAndTheDiagram) {
   EXPECT_EQ(run.lines[0], "Cmaj7  — До Ми Соль Си");
   EXPECT_EQ(run.lines[4], "  4   ║---|-●-|---|---|---|  Ми");
   EXPECT_NE(run.lines[7].find("Недостающие ноты:   До"), std::string::npos);
+}
+
+// The value of `"field":` in a line of JSON, as written.
+std::string Field(const std::string& line, const std::string& field) {
+  const auto at = line.find("\"" + field + "\":");
+  if (at == std::string::npos) {
+    return {};
+  }
+  const auto from = at + field.size() + 3;
+  const auto to = line[from] == '['   ? line.find(']', from) + 1
+                  : line[from] == '"' ? line.find('"', from + 1) + 1
+                                      : line.find_first_of(",}", from);
+  return line.substr(from, to - from);
+}
+
+TEST(ChartVoicings, JsonGivesTheRankedListOneVoicingALine) {
+  struct Case {
+    const char* args;
+    int strings;
+    int tonic;
+    velmora::ChordModeCode mode;
+    velmora::ChordTypeCode type;
+    bool bass;
+  };
+  const std::vector<Case> cases = {
+      {"--tonic 1 --mode 1 --type 1", 6, 1, velmora::ChordModeCode::Major,
+       velmora::ChordTypeCode::Triad, false},
+      {"--tonic 8 --mode 1 --type 2 --strings 7", 7, 8, velmora::ChordModeCode::Major,
+       velmora::ChordTypeCode::Seventh, false},
+      {"--tonic 10 --mode 2 --type 1 --bass-on-tonic", 6, 10, velmora::ChordModeCode::Minor,
+       velmora::ChordTypeCode::Triad, true},
+  };
+  for (const Case& c : cases) {
+    velmora::Chord chord;
+    velmora::BuildChordNotes({static_cast<velmora::NoteNumber>(c.tonic), c.mode, c.type}, chord);
+    const auto list = velmora::VoicingList(chord, c.strings, c.bass);
+    const ChartRun run = RunChart(std::string(c.args) + " --voicings all --json");
+    ASSERT_EQ(run.status, 0) << c.args;
+    ASSERT_EQ(run.lines.size(), list.size()) << c.args;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string& line = run.lines[i];
+      ASSERT_EQ(Field(line, "rank"), std::to_string(i + 1)) << line;
+      ASSERT_EQ(Field(line, "shape"), "\"" + list[i].Shape() + "\"") << line;
+      EXPECT_EQ(Field(line, "difficulty"), std::to_string(list[i].difficulty)) << line;
+      EXPECT_EQ(Field(line, "bass"), std::to_string(list[i].bass)) << line;
+    }
+  }
+  // C major first: x32010.
+  const ChartRun c = RunChart("--tonic 1 --mode 1 --type 1 --voicings 1 --json");
+  ASSERT_EQ(c.lines.size(), 1U);
+  EXPECT_EQ(Field(c.lines[0], "string_frets"), "[0,1,0,2,3,null]");
+  EXPECT_EQ(Field(c.lines[0], "barre"), "0");
+  EXPECT_EQ(Field(c.lines[0], "fingers"), "3");
+  EXPECT_EQ(Field(c.lines[0], "span"), "2");
+  EXPECT_EQ(Field(c.lines[0], "missing"), "[]");
+  EXPECT_EQ(Field(c.lines[0], "bass"), "1");
+  // C7's first leaves out its fifth; F's lays the barre.
+  EXPECT_EQ(
+      Field(RunChart("--tonic 1 --mode 1 --type 2 --voicings 1 --json").lines.at(0), "missing"),
+      "[]");
+  EXPECT_EQ(Field(RunChart("--tonic 6 --mode 1 --type 1 --voicings 1 --json").lines.at(0), "barre"),
+            "1");
+}
+
+TEST(ChartVoicings, ACountLimitsEveryChordsList) {
+  EXPECT_EQ(RunChart("--voicings 3 --json --mode 1 --type 1").lines.size(), 12U * 3);
+  EXPECT_EQ(RunChart("--voicings 2 --json --tonic 3").lines.size(), 2U * (2 * 12 + 3));
+}
+
+TEST(ChartVoicings, TextShowsEachVoicingWithItsDiagram) {
+  const ChartRun run = RunChart("--tonic 6 --mode 1 --type 1 --voicings 2");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_GE(run.lines.size(), 16U);
+  EXPECT_EQ(run.lines[0].rfind("F  — Фа Ля До  (вариантов: ", 0), 0U) << run.lines[0];
+  EXPECT_EQ(run.lines[1], "1. 133211  пальцев 4, растяжка 2, сложность 65");
+  EXPECT_EQ(run.lines[2], "  1   ║-●-|---|---|---|---|  Фа");
+  EXPECT_EQ(run.lines[4], "  3   ║-┃-|-●-|---|---|---|  Ля");
+  EXPECT_EQ(run.lines[8], "     барре на 1 ладу");
+  EXPECT_EQ(run.lines[9].rfind("2. xx3211", 0), 0U) << run.lines[9];
 }
 
 }  // namespace

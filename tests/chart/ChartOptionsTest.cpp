@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "chart/ChartOptions.h"
 
 namespace velmora::chart {
@@ -39,6 +43,30 @@ TEST(ChartOptions, ActionsParseWithTheirValues) {
   EXPECT_EQ(actions[2].value, 10);
   EXPECT_EQ(actions[9].value, 7);
   EXPECT_EQ(actions[10].value, 3);
+}
+
+TEST(ChartOptions, VoicingsTakeACountOrAll) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<std::size_t> voicings;
+    bool error;
+  } cases[] = {
+      {{}, std::nullopt, false},
+      {{"--voicings", "6"}, 6, false},
+      {{"--voicings", "all"}, kAllVoicings, false},
+      {{"--voicings", "0"}, std::nullopt, true},
+      {{"--voicings", "-2"}, std::nullopt, true},
+      {{"--voicings", "All"}, std::nullopt, true},
+      {{"--voicings"}, std::nullopt, true},
+      {{"--tonic", "1", "--mode", "1", "--type", "1", "--do", "bass", "--voicings", "2"}, 2, true},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptions(c.args);
+    EXPECT_EQ(!parsed.error.empty(), c.error) << parsed.error;
+    if (!c.error) {
+      EXPECT_EQ(parsed.options.voicings, c.voicings);
+    }
+  }
 }
 
 }  // namespace
