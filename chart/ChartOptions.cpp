@@ -1,6 +1,7 @@
 #include "ChartOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace velmora::chart {
@@ -12,6 +13,16 @@ std::optional<int> ParseNumber(const std::string& text) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || ptr != end || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> ParseDecimal(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || text.empty() || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
@@ -167,6 +178,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = text ? "bad value " + Quote(*text) + " for --voicings (a count or all)"
                             : "option '--voicings' needs a value";
       }
+    } else if (arg == "--listen" || arg == "--check") {
+      const auto file = value();
+      if (!file) {
+        result.error = "option " + Quote(arg) + " needs a value";
+      } else {
+        (arg == "--listen" ? o.listenFile : o.checkFile) = *file;
+      }
+    } else if (arg == "--a4") {
+      const auto text = value();
+      const auto hz = text ? ParseDecimal(*text) : std::nullopt;
+      if (!text) {
+        result.error = "option '--a4' needs a value";
+      } else if (!hz || *hz < 430.0 || *hz > 450.0) {
+        result.error = "bad value " + Quote(*text) + " for --a4";
+      } else {
+        o.a4 = *hz;
+      }
     } else if (arg == "--do") {
       const auto text = value();
       if (!text) {
@@ -191,6 +219,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     result.error = "'--do' needs --tonic, --mode and --type";
   } else if (o.actions && o.voicings) {
     result.error = "'--voicings' and '--do' do not go together";
+  } else if (o.listenFile && o.checkFile) {
+    result.error = "'--listen' and '--check' cannot be given together";
   }
   // A typed fingering is named on its own: a chord, a board or a script would be ignored.
   if (o.fingering &&
@@ -247,6 +277,11 @@ Prints chords with their notes and a fingering on the guitar's fretboard.
   --name FRETS       name what a fingering plays: the frets 0..24 from the lowest string
                      to string 1, x for a muted one, together ("x32010") or with commas
                      ("x,10,12,12,11,10"); with --strings, --si and --json only
+  --listen FILE.wav  run the tuner over a recording: one line per steady note (with --json:
+                     time, freq, midi, note, cents, string); --strings picks the guitar
+  --check FILE.wav   check the first strum of a recording against the fingering that the
+                     chord options and --do give (with --json: heard, missing, strings)
+  --a4 HZ            the pitch of A4 for --listen and --check, 430..450; default 440
   --help             this text
 )";
 }

@@ -35,6 +35,10 @@ struct Options {
   std::optional<std::string> fingering;
   // How many of each chord's ranked voicings to print instead of its fingering.
   std::optional<std::size_t> voicings;
+  // Listening to a recording: the tuner over it, or the chord check of its first strum.
+  std::optional<std::string> listenFile;
+  std::optional<std::string> checkFile;
+  double a4 = 440.0;
 };
 
 // `--voicings all`.

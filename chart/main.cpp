@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartListen.h"
 #include "ChartOptions.h"
 #include "ChartOutput.h"
 #include "ChartSession.h"
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.listenFile) {
+    return ListenToFile(options, std::cout, std::cerr);
+  }
+  if (options.checkFile) {
+    return CheckFile(options, std::cout, std::cerr);
+  }
   if (options.actions) {
     const velmora::ChordSelection chord{static_cast<velmora::NoteNumber>(*options.tonic),
                                         *options.mode, *options.type};

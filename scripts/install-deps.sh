@@ -7,11 +7,14 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libfluidsynth-dev libpulse-dev fluid-soundfont-gm
+  libaubio-dev libfftw3-dev libsndfile1-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
+  # freepats: recordings of real plucked guitar strings for the listening tests; pulseaudio:
+  # the private sound servers the capture and window tests play into.
+  packages+=(freepats pulseaudio imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
 fi
 
 missing=()
