@@ -63,7 +63,8 @@ int CheckFile(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   const ChordSelection chord{static_cast<NoteNumber>(options.tonic.value_or(1)),
-                             options.mode.value_or(kMajor), options.type.value_or(1)};
+                             options.mode.value_or(ChordModeCode::Major),
+                             options.type.value_or(ChordTypeCode::Triad)};
   auto engine = StartWithChord(options, chord);
   for (const Action& action : options.actions.value_or(std::vector<Action>{})) {
     if (const std::string error = Apply(engine, action); !error.empty()) {

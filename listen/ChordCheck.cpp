@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "AubioDetectors.h"
-#include "sound/PlaySequence.h"
+#include "core/Tuning.h"
 
 namespace velmora::listen {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sound/PlaySequence.h"
+#include "core/Tuning.h"
 
 namespace velmora::listen {
 

@@ -225,8 +225,9 @@ std::vector<Fingering> FirstFingerings() {
     for (const auto& chord : chart::ChordsToShow(options)) {
       const ChordEngine engine = chart::StartWithChord(options, chord);
       all.push_back({strings, engine.Fretboard().StringFret,
-                     std::to_string(strings) + "/" + std::to_string(chord.tonic) + "/" +
-                         std::to_string(chord.ChordMode) + "/" + std::to_string(chord.ChordType)});
+                     std::to_string(strings) + "/" + std::to_string(chord.Tonic) + "/" +
+                         std::to_string(static_cast<int>(chord.ChordMode)) + "/" +
+                         std::to_string(static_cast<int>(chord.ChordType))});
     }
   }
   return all;
