@@ -8,35 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChartRun.h"
+
 #include "core/ChordFormulas.h"
 #include "core/VoicingList.h"
 
 namespace {
 
-struct ChartRun {
-  int status = -1;
-  std::vector<std::string> lines;  // stdout and stderr together
-};
+using velmora::testing::ChartRun;
 
 ChartRun RunChart(const std::string& args) {
-  const std::string command = std::string(VELMORA_CHART_BINARY) + " " + args + " 2>&1";
-  ChartRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::string out;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), pipe) != nullptr) {
-    out += buf.data();
-  }
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    run.lines.push_back(line);
-  }
-  return run;
+  return velmora::testing::RunChart(VELMORA_CHART_BINARY, args);
 }
 
 struct ExampleCase {
