@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/QuotedWord.h"
+
 namespace velmora::chart {
 
 namespace {
@@ -34,10 +36,6 @@ std::optional<int> InRange(const std::string& text, int lo, int hi) {
     return std::nullopt;
   }
   return n;
-}
-
-std::string Quote(const std::string& word) {
-  return "'" + word + "'";
 }
 
 // "1 triad, 2 seventh, ...", from `column` on, broken into lines that start
@@ -90,19 +88,19 @@ std::string ParseActions(const std::string& text, std::vector<Action>& actions) 
       }
     }
     if (form == nullptr) {
-      return "unknown action " + Quote(word);
+      return "unknown action " + QuoteWord(word);
     }
     Action action{form->kind, 0, word};
     if (form->lo > form->hi) {
       if (colon != std::string::npos) {
-        return "action " + Quote(word) + " takes no value";
+        return "action " + QuoteWord(word) + " takes no value";
       }
     } else {
       const auto value = colon == std::string::npos
                              ? std::nullopt
                              : InRange(word.substr(colon + 1), form->lo, form->hi);
       if (!value || (form->kind == Kind::Type && !IsChordType(*value))) {
-        return "bad value in action " + Quote(word);
+        return "bad value in action " + QuoteWord(word);
       }
       action.value = *value;
     }
@@ -126,12 +124,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const auto number = [&](int lo, int hi, std::optional<int>& into) {
       const auto text = value();
       if (!text) {
-        result.error = "option " + Quote(arg) + " needs a value";
+        result.error = "option " + QuoteWord(arg) + " needs a value";
         return;
       }
       into = InRange(*text, lo, hi);
       if (!into) {
-        result.error = "bad value " + Quote(*text) + " for " + arg;
+        result.error = "bad value " + QuoteWord(*text) + " for " + arg;
       }
     };
 
@@ -158,7 +156,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       number(1, 15, n);
       o.type = n ? ChordTypeFromCode(*n) : std::nullopt;
       if (result.error.empty() && !o.type) {
-        result.error = "bad value " + Quote(args[i]) + " for --type";
+        result.error = "bad value " + QuoteWord(args[i]) + " for --type";
       }
     } else if (arg == "--si") {
       const auto text = value();
@@ -166,7 +164,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.si = *text == "B" ? SiLetter::B : SiLetter::H;
       } else {
         result.error =
-            text ? "bad value " + Quote(*text) + " for --si" : "option '--si' needs a value";
+            text ? "bad value " + QuoteWord(*text) + " for --si" : "option '--si' needs a value";
       }
     } else if (arg == "--voicings") {
       const auto text = value();
@@ -175,13 +173,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       } else if (const auto count = text ? InRange(*text, 1, 100000) : std::nullopt) {
         o.voicings = static_cast<std::size_t>(*count);
       } else {
-        result.error = text ? "bad value " + Quote(*text) + " for --voicings (a count or all)"
+        result.error = text ? "bad value " + QuoteWord(*text) + " for --voicings (a count or all)"
                             : "option '--voicings' needs a value";
       }
     } else if (arg == "--listen" || arg == "--check") {
       const auto file = value();
       if (!file) {
-        result.error = "option " + Quote(arg) + " needs a value";
+        result.error = "option " + QuoteWord(arg) + " needs a value";
       } else {
         (arg == "--listen" ? o.listenFile : o.checkFile) = *file;
       }
@@ -191,7 +189,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!text) {
         result.error = "option '--a4' needs a value";
       } else if (!hz || *hz < 430.0 || *hz > 450.0) {
-        result.error = "bad value " + Quote(*text) + " for --a4";
+        result.error = "bad value " + QuoteWord(*text) + " for --a4";
       } else {
         o.a4 = *hz;
       }
@@ -209,7 +207,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "option '--name' needs a value";
       }
     } else {
-      result.error = "unknown option " + Quote(arg);
+      result.error = "unknown option " + QuoteWord(arg);
     }
     if (!result.error.empty()) {
       return result;

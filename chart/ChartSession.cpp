@@ -1,5 +1,7 @@
 #include "ChartSession.h"
 
+#include "core/QuotedWord.h"
+
 namespace velmora::chart {
 
 ChordEngine StartWithChord(const Options& options, const ChordSelection& chord) {
@@ -41,8 +43,8 @@ std::string Apply(ChordEngine& engine, const Action& action) {
     case Kind::String:
     case Kind::Mute:
       if (action.value > board.StringCount) {
-        return "action '" + action.word + "': the guitar has " + std::to_string(board.StringCount) +
-               " strings";
+        return "action " + QuoteWord(action.word) + ": the guitar has " +
+               std::to_string(board.StringCount) + " strings";
       }
       if (action.kind == Kind::String) {
         engine.StrunClick(action.value);
@@ -52,8 +54,8 @@ std::string Apply(ChordEngine& engine, const Action& action) {
       break;
     case Kind::Fret:
       if (action.value > board.FretCount) {
-        return "action '" + action.word + "': the board shows " + std::to_string(board.FretCount) +
-               " frets";
+        return "action " + QuoteWord(action.word) + ": the board shows " +
+               std::to_string(board.FretCount) + " frets";
       }
       engine.Lab1Click(action.value);
       break;

@@ -7,6 +7,7 @@
 #include "ChartOptions.h"
 #include "ChartOutput.h"
 #include "ChartSession.h"
+#include "OutputCheck.h"
 #include "core/FingeringText.h"
 
 namespace {
@@ -29,11 +30,8 @@ void PrintVoicings(const velmora::ChordEngine& engine, std::size_t count, bool j
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(const std::vector<std::string>& args) {
   using namespace velmora::chart;
-  const std::vector<std::string> args(argv + 1, argv + argc);
   const ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "velmora-chart: " << parsed.error << '\n';
@@ -88,4 +86,11 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  velmora::chart::OutputCheck output;
+  return output.Status(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

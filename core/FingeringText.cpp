@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "QuotedWord.h"
+
 namespace velmora {
 
 namespace {
@@ -39,7 +41,7 @@ std::vector<std::string_view> Fields(std::string_view text) {
 
 ParsedFingering ParseFingering(std::string_view text, int stringCount) {
   ParsedFingering parsed;
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = QuoteWord(text);
   const auto fields = Fields(Trimmed(text));
   if (static_cast<int>(fields.size()) != stringCount) {
     parsed.error = "fingering " + quoted + " gives " + std::to_string(fields.size()) +
@@ -58,7 +60,7 @@ ParsedFingering ParseFingering(std::string_view text, int stringCount) {
     const char* end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, fret);
     if (field.empty() || ec != std::errc{} || ptr != end || fret < 0 || fret > kHighestTypedFret) {
-      parsed.error = "bad fret '" + std::string(field) + "' for string " + std::to_string(string) +
+      parsed.error = "bad fret " + QuoteWord(field) + " for string " + std::to_string(string) +
                      " in " + quoted + " (0 to 24, or x)";
       return parsed;
     }

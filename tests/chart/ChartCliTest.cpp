@@ -1,9 +1,15 @@
 // The chord chart tool run as a guitarist or a script runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +25,87 @@ using velmora::testing::ChartRun;
 
 ChartRun RunChart(const std::string& args) {
   return velmora::testing::RunChart(VELMORA_CHART_BINARY, args);
+}
+
+// Where the tool's standard output goes in RunChartDirect.
+enum class Output { Captured, DevFull, Closed };
+
+struct DirectRun {
+  int status = -1;
+  std::string out;  // standard output, when captured
+  std::string err;  // standard error
+};
+
+// Reads both pipes to their ends at once, so that a child filling one while
+// the other is read cannot stall.
+void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
+  std::array<pollfd, 2> fds = {pollfd{outFd, POLLIN, 0}, pollfd{errFd, POLLIN, 0}};
+  std::array<std::string*, 2> into = {&out, &err};
+  std::array<char, 4096> buf{};
+  int open = 2;
+  while (open > 0 && ::poll(fds.data(), fds.size(), -1) > 0) {
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) {
+        continue;
+      }
+      const ssize_t got = ::read(fds[i].fd, buf.data(), buf.size());
+      if (got > 0) {
+        into[i]->append(buf.data(), static_cast<std::size_t>(got));
+      } else {
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+// Runs the tool with exactly these arguments, no shell between, so that any
+// byte reaches it as it stands.
+DirectRun RunChartDirect(const std::vector<std::string>& args, Output output = Output::Captured) {
+  DirectRun run;
+  std::array<int, 2> outPipe{};
+  std::array<int, 2> errPipe{};
+  if (::pipe(outPipe.data()) != 0 || ::pipe(errPipe.data()) != 0) {
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  switch (output) {
+    case Output::Captured:
+      posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+      break;
+    case Output::DevFull:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case Output::Closed:
+      posix_spawn_file_actions_addclose(&actions, 1);
+      break;
+  }
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  std::vector<std::string> argvText = {VELMORA_CHART_BINARY};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, VELMORA_CHART_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  if (spawned == 0) {
+    ReadBoth(outPipe[0], errPipe[0], run.out, run.err);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  ::close(outPipe[0]);
+  ::close(errPipe[0]);
+  return run;
 }
 
 struct ExampleCase {
@@ -217,6 +304,87 @@ TEST(ChartName, AWrongCountOrABadFretIsOneLineAndStatus2) {
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.lines, std::vector<std::string>{line}) << args;
   }
+}
+
+// Whatever a person passes, the message stays one short line of plain text: a
+// newline cannot split it, an escape sequence cannot reach the terminal, and a
+// huge argument is cut.
+TEST(ChartCli, BadWordsAreShownEscapedAndCut) {
+  const std::string huge(100'000, 'a');
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string shown;  // what the message must hold
+  };
+  const std::vector<Case> cases = {
+      {"newline in a value", {"--tonic", "1\n2"}, R"('1\n2')"},
+      {"newline in an option", {"--x\ny"}, R"('--x\ny')"},
+      {"tab and carriage return", {"--si", "\tB\r"}, R"('\tB\r')"},
+      {"escape sequence", {"--frets", "\x1b[2J\x1b[31m"}, R"('\x1b[2J\x1b[31m')"},
+      {"DEL and other control bytes", {"--frets", "\x7f\x01"}, R"('\x7f\x01')"},
+      {"C1 control character",
+       {"--frets",
+        "a\u009b"
+        "31m"},
+       R"('a\u009b31m')"},
+      {"byte that is no UTF-8",
+       {"--frets",
+        "a\x9b"
+        "31m"},
+       R"('a\x9b31m')"},
+      {"Cyrillic stays readable", {"--si", "Си"}, "'Си'"},
+      {"huge argument", {"--frets", huge}, "'" + std::string(60, 'a') + "…'"},
+      {"huge option", {huge}, "'" + std::string(60, 'a') + "…'"},
+      {"newline in an action",
+       {"--tonic", "1", "--mode", "1", "--type", "1", "--do", "strum:\x1b[31m"},
+       R"('strum:\x1b[31m')"},
+      {"escape in a typed fingering", {"--name", "x3\x1b[31m"}, R"('x3\x1b[31m')"},
+      {"huge typed fingering", {"--name", huge}, "'" + std::string(60, 'a') + "…'"},
+      {"huge action",
+       {"--tonic", "1", "--mode", "1", "--type", "1", "--do", "x" + huge},
+       "'x" + std::string(59, 'a') + "…'"},
+  };
+  for (const Case& c : cases) {
+    const DirectRun run = RunChartDirect(c.args);
+    EXPECT_EQ(run.status, 2) << c.name;
+    ASSERT_TRUE(run.err.ends_with('\n')) << c.name;
+    const std::string line = run.err.substr(0, run.err.size() - 1);
+    EXPECT_EQ(line.find('\n'), std::string::npos) << c.name << ": more than one line";
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                             [](char ch) {
+                               const auto b = static_cast<unsigned char>(ch);
+                               return b < 0x20 || b == 0x7F;
+                             }))
+        << c.name << ": a control byte reaches the terminal";
+    EXPECT_EQ(line.find("\xC2\x9B"), std::string::npos) << c.name;
+    EXPECT_LT(line.size(), 200U) << c.name;
+    EXPECT_NE(line.find(c.shown), std::string::npos) << c.name << ": " << line;
+  }
+}
+
+// A chart that cannot be written is not a success: a full disk or a closed
+// output gets a message and a status that a script sees.
+TEST(ChartCli, OutputThatCannotBeWrittenIsAnError) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--json"},
+      {},
+      {"--help"},
+      {"--tonic", "1", "--mode", "1", "--type", "1", "--do", "bass si"},
+  };
+  for (const Output output : {Output::DevFull, Output::Closed}) {
+    for (const auto& args : runs) {
+      const std::string name = (output == Output::DevFull ? "to /dev/full: " : "closed: ") +
+                               (args.empty() ? std::string{"(no options)"} : args.front());
+      const DirectRun run = RunChartDirect(args, output);
+      EXPECT_EQ(run.status, 1) << name;
+      EXPECT_NE(run.err.find("velmora-chart: cannot write the output: "), std::string::npos)
+          << name << ": " << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << name << ": " << run.err;
+    }
+  }
+  const DirectRun fine = RunChartDirect({"--json"});
+  EXPECT_EQ(fine.status, 0);
+  EXPECT_TRUE(fine.err.empty()) << fine.err;
 }
 
 TEST(ChartText, ShowsTheSymbolTheNotesAndTheDiagram) {
