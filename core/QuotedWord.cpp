@@ -81,7 +81,7 @@ std::string Shown(char32_t code, std::string_view bytes) {
 
 }  // namespace
 
-std::string QuoteWord(std::string_view word) {
+std::string QuoteWord(std::string_view word, std::size_t shownCharacters) {
   std::string out = "'";
   std::size_t shown = 0;  // characters shown so far, an escape counting as its length
   while (!word.empty()) {
@@ -90,7 +90,7 @@ std::string QuoteWord(std::string_view word) {
     const std::string piece = length == 0 ? "\\x" + Hex(static_cast<unsigned char>(word[0]), 2)
                                           : Shown(code, word.substr(0, length));
     const std::size_t width = length == 0 || piece.size() > length ? piece.size() : 1;
-    if (shown + width > kShownWordCharacters) {
+    if (shown + width > shownCharacters) {
       out += "…";
       break;
     }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/QuotedWord.h"
+
 namespace velmora::listen {
 
 namespace {
@@ -20,20 +22,23 @@ constexpr sf_count_t kLongestFrames = sf_count_t{48000} * 60 * 30;
 
 AudioFileResult ReadWav(const std::filesystem::path& path) {
   AudioFileResult result;
+  // The path comes from the command line: shown so that no byte of it can
+  // break the message's line or reach the terminal as a control.
+  const std::string shownPath = QuoteWord(path.string(), kShownPathCharacters);
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
   if (!file) {
-    result.error = path.string() + ": not a readable WAV file (" + sf_strerror(nullptr) + ")";
+    result.error = shownPath + ": not a readable WAV file (" + sf_strerror(nullptr) + ")";
     return result;
   }
   const int type = info.format & SF_FORMAT_TYPEMASK;
   if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX && type != SF_FORMAT_RF64) {
-    result.error = path.string() + ": not a WAV file";
+    result.error = shownPath + ": not a WAV file";
     return result;
   }
   if (info.channels < 1 || info.samplerate < 8000 || info.samplerate > 384000 ||
       info.frames > kLongestFrames) {
-    result.error = path.string() + ": not a WAV file the tuner can read (" +
+    result.error = shownPath + ": not a WAV file the tuner can read (" +
                    std::to_string(info.channels) + " channels at " +
                    std::to_string(info.samplerate) + " Hz, " + std::to_string(info.frames) +
                    " frames)";

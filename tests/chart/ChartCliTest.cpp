@@ -340,6 +340,7 @@ TEST(ChartCli, BadWordsAreShownEscapedAndCut) {
        R"('strum:\x1b[31m')"},
       {"escape in a typed fingering", {"--name", "x3\x1b[31m"}, R"('x3\x1b[31m')"},
       {"huge typed fingering", {"--name", huge}, "'" + std::string(60, 'a') + "…'"},
+      {"newline in a recording's path", {"--listen", "/no/such\n.wav"}, R"('/no/such\n.wav')"},
       {"huge action",
        {"--tonic", "1", "--mode", "1", "--type", "1", "--do", "x" + huge},
        "'x" + std::string(59, 'a') + "…'"},
