@@ -174,6 +174,18 @@ bool NamesSelection(const ChordName& name, const ChordSelection& selection) {
          name.quality == QualityOf(selection.ChordType, selection.ChordMode);
 }
 
+NameAgainstSelection CompareWithSelection(const ChordName& name, const ChordSelection& selection,
+                                          SiLetter si) {
+  const std::string symbol = ChordNameSymbol(name, si);
+  if (!NamesSelection(name, selection)) {
+    return {.agrees = {}, .differs = symbol};
+  }
+  ChordName withoutBass = name;
+  withoutBass.bass = name.root;
+  std::string agrees = ChordNameSymbol(withoutBass, si);
+  return {.agrees = agrees, .differs = symbol.substr(agrees.size())};
+}
+
 std::string NoteNames(std::span<const NoteNumber> lowestFirst) {
   std::string text;
   PitchMask named = 0;

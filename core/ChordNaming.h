@@ -49,6 +49,16 @@ std::vector<std::string> ChordNameSymbols(std::span<const ChordName> names, SiLe
 // The name is the chord `selection` builds, over whatever bass.
 bool NamesSelection(const ChordName& name, const ChordSelection& selection);
 
+// A name read against the chosen chord: `agrees` is the part that names the chord
+// the selection builds, `differs` the rest. C/E against C: "C" and "/E"; Am7
+// against C: "" and "Am7"; C against C: "C" and "".
+struct NameAgainstSelection {
+  std::string agrees;
+  std::string differs;
+};
+NameAgainstSelection CompareWithSelection(const ChordName& name, const ChordSelection& selection,
+                                          SiLetter si);
+
 // The Russian names of the notes, each once, the lowest-pitched first: "Ми Соль".
 std::string NoteNames(std::span<const NoteNumber> lowestFirst);
 

@@ -13,6 +13,7 @@
 #include "forms/Fonts.h"
 #include "forms/Fretboard.h"
 #include "forms/SoundControls.h"
+#include "forms/SoundingLabel.h"
 #include "forms/SpeedButton.h"
 #include "forms/Utf8.h"
 #include "resources/Resources.h"
@@ -233,11 +234,14 @@ void TForm1::BarreChanged() {
 
 void TForm1::SelectionChanged() {
   ShowSelection();
+  // The letter for Си may have changed.
+  ShowSounding(FieldSounding, engine_);
 }
 
 void TForm1::VerdictChanged() {
   fretboard_->ShowVerdict(engine_);
   ShowMissingNotes();
+  ShowSounding(FieldSounding, engine_);
 }
 
 void TForm1::PlayChord() {

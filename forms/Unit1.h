@@ -129,6 +129,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   QFrame* Panel1 = nullptr;
   QLabel* FieldNota = nullptr;
   QLabel* FieldType = nullptr;
+  QLabel* FieldSounding = nullptr;
   QLabel* AbsentField = nullptr;
   TSpeedButton* ButMaj = nullptr;
   TSpeedButton* ButMin = nullptr;

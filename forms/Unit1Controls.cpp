@@ -8,6 +8,7 @@
 
 #include "forms/DeclaredControls.h"
 #include "forms/Fretboard.h"
+#include "forms/SoundingLabel.h"
 #include "forms/SpeedButton.h"
 #include "forms/Unit1.h"
 #include "forms/Utf8.h"
@@ -129,6 +130,7 @@ void TForm1::BuildChordSymbol() {
     palette.setColor(QPalette::WindowText, Qt::red);
     field->setPalette(palette);
   }
+  FieldSounding = MakeSoundingLabel(client_);
 }
 
 void TForm1::BuildTypeArea() {

@@ -150,6 +150,32 @@ TEST(NameChord, NamesTellRootQualityBassAndOmissions) {
   EXPECT_EQ(NameChord(Played("x32310")).front().omissions, 1) << "C7 without its fifth";
 }
 
+TEST(CompareWithSelection, TheBassOrTheWholeNameDiffers) {
+  struct Case {
+    std::string_view frets;
+    ChordSelection selection;
+    std::string agrees;
+    std::string differs;
+  };
+  const std::vector<Case> cases = {
+      {"x32010", {1, Major, Triad}, "C", ""},
+      {"032010", {1, Major, Triad}, "C", "/E"},
+      {"xx3010", {1, Major, Triad}, "C", "/F"},  // over a bass outside the chord
+      {"x02010", {1, Major, Triad}, "", "Am7"},
+      {"x02010", {10, Major, Triad}, "", "Am7"},  // the root agrees, the quality does not
+      {"x02010", {10, Minor, Seventh}, "Am7", ""},
+      // The dominant mode builds the minor triad for the simple triad.
+      {"x02210", {10, Dominant, Triad}, "Am", ""},
+      {"x2444x", {12, Major, Triad}, "H", ""},
+  };
+  for (const auto& c : cases) {
+    const auto name = NameChord(Played(c.frets)).front();
+    const auto compared = CompareWithSelection(name, c.selection, SiLetter::H);
+    EXPECT_EQ(compared.agrees, c.agrees) << c.frets;
+    EXPECT_EQ(compared.differs, c.differs) << c.frets;
+  }
+}
+
 TEST(SoundingNotes, LowestPitchedFirstWhateverTheString) {
   // String 6 on fret 12 sounds above string 5 open.
   EXPECT_EQ(SoundingNotes(6, ParseFingering("12,0,x,x,x,x", 6).StringFret),

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <cmath>
 
+#include "core/ChordNaming.h"
 #include "core/ChordSymbol.h"
 #include "forms/ClickLabel.h"
 #include "forms/Fretboard.h"
@@ -397,6 +399,41 @@ std::optional<Failure> CheckSelection(const WindowControls& c, const ChordEngine
   return std::nullopt;
 }
 
+// The line under the symbol names what the strings play now, whoever changed them.
+std::optional<Failure> CheckSounding(const WindowControls& c, const ChordEngine& engine) {
+  const FretboardState& b = engine.Fretboard();
+  std::vector<std::pair<int, NoteNumber>> keys;
+  for (int s = 1; s <= b.StringCount; ++s) {
+    if (!b.IsMuted(s)) {
+      keys.emplace_back(OpenStringNotes(b.StringCount)[s] + b.StringFret[s],
+                        b.FretNotes[s][b.StringFret[s]]);
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  const auto names = NameChord(engine.CurrentVerdict().sounding, engine.Selection());
+  if (engine.CurrentVerdict().sounding.size() != keys.size() ||
+      (!keys.empty() && engine.CurrentVerdict().sounding.front() != keys.front().second) ||
+      engine.CurrentVerdict().soundingNames != names) {
+    return Fail("sounding", "the verdict does not name what the strings play");
+  }
+  QString expected;
+  if (!names.empty()) {
+    expected = QString::fromStdString(ChordNameSymbol(names.front(), engine.Si()));
+  } else {
+    expected = QString::fromStdString(NoteNames(engine.CurrentVerdict().sounding));
+  }
+  expected = expected.isEmpty() ? expected : QStringLiteral("Звучит: ") + expected;
+  const QString shown = QTextDocumentFragment::fromHtml(c.FieldSounding->text()).toPlainText();
+  // A text too long for the label is cut short and stands whole in the tooltip.
+  const bool cut = shown.endsWith(QChar(0x2026)) && expected.startsWith(shown.chopped(1)) &&
+                   c.FieldSounding->toolTip().startsWith(expected);
+  if (shown != expected && !cut) {
+    return Fail("sounding",
+                "FieldSounding shows " + Quoted(shown) + " instead of " + Quoted(expected));
+  }
+  return std::nullopt;
+}
+
 std::optional<Failure> CheckMenus(const WindowControls& c, const ChordEngine& engine,
                                   const Settings& settings) {
   const bool seven = settings.StringCount == 7;
@@ -468,6 +505,7 @@ WindowControls::WindowControls(const TForm1& f)
       FieldNota(Named<QLabel>(f, "FieldNota")),
       FieldType(Named<QLabel>(f, "FieldType")),
       AbsentField(Named<QLabel>(f, "AbsentField")),
+      FieldSounding(Named<QLabel>(f, "FieldSounding")),
       SoundBtn(Named<QToolButton>(f, "SoundBtn")),
       CBSndOn(Named<QCheckBox>(f, "CBSndOn")),
       N7(Named<QAction>(f, "N7")),
@@ -498,6 +536,9 @@ std::optional<Failure> CheckWindow(const WindowControls& c) {
     return f;
   }
   if (auto f = CheckSelection(c, engine)) {
+    return f;
+  }
+  if (auto f = CheckSounding(c, engine)) {
     return f;
   }
   return CheckMenus(c, engine, settings);

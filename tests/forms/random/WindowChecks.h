@@ -47,6 +47,7 @@ struct WindowControls {
   QLabel* FieldNota;
   QLabel* FieldType;
   QLabel* AbsentField;
+  QLabel* FieldSounding;
   QToolButton* SoundBtn;
   QCheckBox* CBSndOn;
   QAction* N7;
