@@ -142,11 +142,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.bassOnTonic = true;
     } else if (arg == "--strings") {
       number(6, 7, n);
-      o.strings = n.value_or(6);
+      o.strings = n.value_or(kDefaultStringCount);
     } else if (arg == "--frets") {
       fretsGiven = true;
       number(3, 10, n);
-      o.frets = n.value_or(5);
+      o.frets = n.value_or(kDefaultFretCount);
     } else if (arg == "--tonic") {
       number(1, 12, o.tonic);
     } else if (arg == "--mode") {

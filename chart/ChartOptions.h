@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ChordFormulas.h"
+#include "core/Defaults.h"
 #include "core/Notes.h"
 
 namespace velmora::chart {
@@ -21,10 +22,10 @@ struct Action {
 };
 
 struct Options {
-  int strings = 6;
-  int frets = 5;
-  bool bassOnTonic = false;
-  SiLetter si = SiLetter::H;
+  int strings = kDefaultStringCount;
+  int frets = kDefaultFretCount;
+  bool bassOnTonic = kDefaultBassOnTonic;
+  SiLetter si = kDefaultSiLetter;
   bool json = false;
   bool help = false;
   std::optional<int> tonic;

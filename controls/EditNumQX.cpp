@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include "ClickTracker.h"
 #include "EditNumQXText.h"
 
 namespace velmora {
@@ -87,6 +88,9 @@ TEditNumQX::TEditNumQX(QWidget* parent)
 
   connect(editBox_, &QLineEdit::textChanged, this, &TEditNumQX::EditTextChanged);
   editBox_->installEventFilter(this);
+  // A double click on the edit box is two clicks.
+  auto* clicks = new ClickTracker(editBox_, ClickTracker::SecondPress::StartsAClick);
+  connect(clicks, &ClickTracker::clicked, this, [this] { emit OnClick(this); });
 }
 
 std::optional<double> TEditNumQX::TextNumber() const {
@@ -291,23 +295,6 @@ bool TEditNumQX::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       return EditKeyPress(static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        clickPressed_ = true;
-      }
-      break;
-    case QEvent::MouseButtonRelease: {
-      const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton && clickPressed_) {
-        clickPressed_ = false;
-        // Pressed here but let go elsewhere is no click, as with any button.
-        if (editBox_->rect().contains(mouse->position().toPoint())) {
-          emit OnClick(this);
-        }
-      }
-      break;
-    }
     case QEvent::FontChange:
       FitEditHeightToFont();
       SyncHeight();

@@ -160,7 +160,6 @@ class TEditNumQX : public QWidget {
   bool autoSize_ = true;
   bool enabled_ = true;
   TCharSet allowedChars_;
-  bool clickPressed_ = false;
   QSize placedFor_;
 };
 

@@ -157,8 +157,8 @@ class ChordEngine {
   MuteButtons mutes_;
   Verdict verdict_;
   ModeButtons modes_ = ModeButtonsAtStart();
-  SiLetter si_ = SiLetter::H;
-  bool autoSound_ = true;
+  SiLetter si_ = kDefaultSiLetter;
+  bool autoSound_ = kDefaultAutoSound;
   std::string_view fieldNota_ = "C";
   std::string fieldType_ = " ";
 

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "ChordNaming.h"
+#include "Defaults.h"
 #include "Tuning.h"
 
 namespace velmora {
 
 struct FretboardState {
-  std::uint8_t StringCount = 6;          // 6 or 7
-  std::uint8_t FretCount = 5;            // 3..10: frets 0..FretCount are shown and searched
-  StringTable FretNotes{};               // the active tuning; all 0 until the first layout
-  PerString<std::uint8_t> StringFret{};  // 0..FretCount or MutedFret
+  std::uint8_t StringCount = kDefaultStringCount;  // 6 or 7
+  std::uint8_t FretCount = kDefaultFretCount;  // 3..10: frets 0..FretCount are shown and searched
+  StringTable FretNotes{};                     // the active tuning; all 0 until the first layout
+  PerString<std::uint8_t> StringFret{};        // 0..FretCount or MutedFret
   // The note each string plays. A muted string holds kNoNote, so it can neither
   // stand in for a missing chord note nor count as a repeat.
   PerString<NoteNumber> VoicedNotes{};
@@ -23,7 +24,7 @@ struct FretboardState {
   // The string that must carry the tonic while BassOnTonic is on: the
   // highest-numbered sounding string after a mute; 0 when every string is muted.
   std::uint8_t BassString = 0;
-  bool BassOnTonic = false;
+  bool BassOnTonic = kDefaultBassOnTonic;
 
   [[nodiscard]] bool IsMuted(int string) const { return StringFret[string] == MutedFret; }
   [[nodiscard]] int SoundingCount() const;

@@ -1,28 +1,12 @@
 #include "forms/ClickLabel.h"
 
-#include <QMouseEvent>
+#include "controls/ClickTracker.h"
 
 namespace velmora {
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
-
-void ClickLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
-  pressed_ = false;
-  if (click) {
-    emit clicked();
-  }
-}
-
-void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-  pressed_ = false;
-  if (event->button() == Qt::LeftButton) {
-    emit doubleClicked();
-  }
+// A double click is one click and one double click.
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  ReportClicks(this);
 }
 
 }  // namespace velmora

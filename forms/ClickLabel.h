@@ -15,14 +15,6 @@ class ClickLabel : public QLabel {
  signals:
   void clicked();
   void doubleClicked();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-
- private:
-  bool pressed_ = false;  // as in TMyShape: a double click is one click and one double click
 };
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
-// The window's fonts. The declaration names Windows faces; each maps to the
-// metric-compatible Liberation face, and every size is a character height in pixels.
+// The window's fonts. The layout's sizes and positions are measured for three
+// faces, named here by their metrics: each is the metric-compatible Liberation
+// face, so that every caption keeps its width. Every size is a character height in pixels.
 #pragma once
 
 #include <QFont>
@@ -25,8 +26,8 @@ struct FontSpec {
 
 [[nodiscard]] QFont MakeFont(const FontSpec& spec);
 
-// A size given in points on the 120 pixels-per-inch screen the window is declared
-// for, as a character height in pixels: 8 points are 13 pixels, 10 points 17.
+// A size given in points on the 120 pixels-per-inch screen the window's layout is
+// measured for, as a character height in pixels: 8 points are 13 pixels, 10 points 17.
 [[nodiscard]] int PointsToPixels(int points);
 
 // The size of `text` drawn in `font`, one line per line break; an empty text is

@@ -65,7 +65,7 @@ void TFretboard::CreateFretLines() {
     bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     bevel->setLineWidth(1);
     bevel->setGeometry(kDeclaredNutLeft, frame_.nutTop, kFretLineWidths[i], frame_.nutHeight);
-    bevel->setVisible(i <= 5);
+    bevel->setVisible(i <= kDefaultFretCount);
     FretLines[i] = bevel;
   }
 }
@@ -79,7 +79,7 @@ void TFretboard::CreateFretLabels() {
     label->move(0, kFretLabelTop);
     AutoSizeLabel(label);
     label->resize(label->width(), kFretLabelHeight);
-    label->setVisible(i <= 5);
+    label->setVisible(i <= kDefaultFretCount);
     // A double click sets the barre and lifts it again, as two clicks would.
     connect(label, &ClickLabel::clicked, this, [this, i] { emit fretLabelClicked(i); });
     connect(label, &ClickLabel::doubleClicked, this, [this, i] { emit fretLabelClicked(i); });
@@ -135,7 +135,6 @@ void TFretboard::CreateRow(int i) {
   // The mute button follows the string number's width, so it is placed after the caption.
   // A toggle in a group of its own, which may be all up: pressed = muted.
   row->Off = new TSpeedButton(QStringLiteral("off%1").arg(i), QString(), 0, board_);
-  row->Off->setProperty("GroupIndex", 50 + i);
   row->Off->setGeometry(row->Change->x() + row->Change->width() + kMuteButtonGap, 0,
                         kMuteButtonSide, kMuteButtonSide);
   row->Off->setIcon(MuteButtonIcon());

@@ -37,7 +37,7 @@ class TFretboard : public QObject {
   // `board` is the window's client area, which holds every control of the fretboard.
   explicit TFretboard(QWidget* board);
 
-  // --- Controls of the window's declaration ------------------------------------
+  // --- Controls that stand on every board ---------------------------------------
   // Bevel0 (the nut) to Bevel10, and the fret numbers Lab1 to Lab10.
   void CreateFretLines();
   void CreateFretLabels();

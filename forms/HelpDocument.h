@@ -15,7 +15,7 @@ inline constexpr char kHelpDocumentName[] = "HelpVelmora.htm";
 // menu has no meaningful current folder, so the installed copy and, for a run from
 // the build tree, the one in the sources are looked for after it.
 struct HelpLocations {
-  QString currentDir;     // looked at first, as the program always did
+  QString currentDir;     // looked at first: a document beside where the program was started wins
   QString executableDir;  // the installed copy is <executableDir>/../share/velmora
   QString sourceHelpDir;  // resources/help of the source tree; empty in an installed build
 };

@@ -1,13 +1,18 @@
 #include "forms/MyShape.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 
+#include "controls/ClickTracker.h"
+
 namespace velmora {
 
-TMyShape::TMyShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
+// The press that starts a double click reports the double click instead, so a
+// double click gives one click and one double click.
+TMyShape::TMyShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  ReportClicks(this);
+}
 
 void TMyShape::SetPenColor(const QColor& color) {
   if (penColor_ != color) {
@@ -30,7 +35,7 @@ void TMyShape::paintEvent(QPaintEvent* /*event*/) {
   // string stays solid rather than becoming two hairlines.
   pen.setWidth(1);
   if (outline_ == Outline::Dotted) {
-    // Three pixels on, three off: the dotted pen of the platform the program comes from.
+    // Three pixels on, three off: a muted string reads as a broken line, not a faint one.
     pen.setDashPattern({3.0, 3.0});
   }
   painter.setPen(pen);
@@ -42,25 +47,6 @@ void TMyShape::paintEvent(QPaintEvent* /*event*/) {
                                side - 1.0, side - 1.0));
   } else {
     painter.drawRect(0, 0, width() - 1, height() - 1);
-  }
-}
-
-void TMyShape::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-}
-
-void TMyShape::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
-  pressed_ = false;
-  if (click) {
-    emit clicked();
-  }
-}
-
-void TMyShape::mouseDoubleClickEvent(QMouseEvent* event) {
-  pressed_ = false;
-  if (event->button() == Qt::LeftButton) {
-    emit doubleClicked();
   }
 }
 

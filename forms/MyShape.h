@@ -29,18 +29,11 @@ class TMyShape : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   Kind kind_;
   QColor penColor_ = Qt::black;
   Outline outline_ = Outline::Solid;
-  // A click is a press and a release on the shape; the press that starts a
-  // double click reports the double click instead, so a double click gives one
-  // click and one double click.
-  bool pressed_ = false;
 };
 
 }  // namespace velmora

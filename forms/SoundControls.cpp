@@ -16,8 +16,8 @@ int TagOf(const QObject* object) {
 }
 
 SoundControls::SoundControls(const SoundControlWidgets& widgets, ChordEngine& engine, MidiSeq& midi,
-                             ChordPlayer& player)
-    : w_(widgets), engine_(engine), midi_(midi), player_(player) {}
+                             ChordPlayer& chordPlayer)
+    : w_(widgets), engine_(engine), midi_(midi), chordPlayer_(chordPlayer) {}
 
 void SoundControls::SetFromSettings(bool arpeggioMode, std::uint8_t voiceProgram) {
   arpeggioMode_ = arpeggioMode;
@@ -106,7 +106,7 @@ void SoundControls::NNeylonClick(const QAction* sender) {
 
 void SoundControls::PlayChord() {
   const FretboardState& board = engine_.Fretboard();
-  player_.PlayChord(board.StringCount, board.StringFret, arpeggioMode_, voiceProgram_);
+  chordPlayer_.PlayChord(board.StringCount, board.StringFret, arpeggioMode_, voiceProgram_);
 }
 
 }  // namespace velmora

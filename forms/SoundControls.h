@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "settings/SettingsStore.h"
+
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -32,7 +34,7 @@ struct SoundControlWidgets {
 class SoundControls {
  public:
   SoundControls(const SoundControlWidgets& widgets, ChordEngine& engine, MidiSeq& midi,
-                ChordPlayer& player);
+                ChordPlayer& chordPlayer);
 
   // Automatic sound lives in the engine, whose analysis asks for the chord to be played.
   [[nodiscard]] bool ArpeggioMode() const { return arpeggioMode_; }
@@ -58,9 +60,9 @@ class SoundControls {
   SoundControlWidgets w_;
   ChordEngine& engine_;
   MidiSeq& midi_;
-  ChordPlayer& player_;
-  bool arpeggioMode_ = false;
-  std::uint8_t voiceProgram_ = 25;
+  ChordPlayer& chordPlayer_;
+  bool arpeggioMode_ = Settings{}.ArpeggioMode;
+  std::uint8_t voiceProgram_ = Settings{}.VoiceProgram;
 };
 
 // The tag a menu item or control carries.

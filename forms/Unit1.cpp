@@ -30,7 +30,10 @@ constexpr int kSymbolFrameWidth = 2;
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWidget* parent)
-    : QMainWindow(parent), midi_(std::move(output)), player_(midi_, MidiPlayer), engine_(this) {
+    : QMainWindow(parent),
+      midi_(std::move(output)),
+      chordPlayer_(midi_, MidiPlayer),
+      engine_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Velmora"));
   setWindowIcon(AppIcon());
@@ -60,8 +63,8 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
   sound_ = std::make_unique<SoundControls>(
       SoundControlWidgets{SoundBtn, CBSndOn, N9, N11AutoSnd, N12UserSnd, N14Together, N15Pereb,
                           NNeylon, NSteel},
-      engine_, midi_, player_);
-  player_.SetOpenedHook([this] { sound_->UpdateSoundControls(); });
+      engine_, midi_, chordPlayer_);
+  chordPlayer_.SetOpenedHook([this] { sound_->UpdateSoundControls(); });
 
   for (QWidget* w : {central, client_, static_cast<QWidget*>(PanelDominant),
                      static_cast<QWidget*>(PanelMajMin), static_cast<QWidget*>(PanelType)}) {
@@ -76,7 +79,7 @@ TForm1::~TForm1() {
   // The engine must not call back into a window that is going, and no control
   // may outlive the members its handlers use: the controls go first.
   engine_.SetObserver(nullptr);
-  player_.Shutdown();
+  chordPlayer_.Shutdown();
   delete takeCentralWidget();
 }
 
@@ -321,7 +324,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormClose() {
   emit FormClosing();
   // No note may reach a closed output: every worker ends before the output closes.
-  player_.Shutdown();
+  chordPlayer_.Shutdown();
   midi_.MidiClose();
 }
 

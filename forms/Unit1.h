@@ -40,7 +40,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
 
   [[nodiscard]] const ChordEngine& Engine() const { return engine_; }
   [[nodiscard]] const TFretboard& Fretboard() const { return *fretboard_; }
-  [[nodiscard]] ChordPlayer& Player() { return player_; }
+  [[nodiscard]] ChordPlayer& Playback() { return chordPlayer_; }
   [[nodiscard]] const MidiSeq& Midi() const { return midi_; }
   // The settings as the window holds them now, for storing.
   [[nodiscard]] Settings CurrentSettings() const;
@@ -111,10 +111,10 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void PlayChord() override;
 
   // Sound: the output's state, the one player record, the playback. Declared
-  // before the engine so that the player stops its workers before the output goes.
+  // before the engine so that the chord player stops its workers before the output goes.
   MidiSeq midi_;
   TMidiPlayer MidiPlayer;
-  ChordPlayer player_;
+  ChordPlayer chordPlayer_;
   ChordEngine engine_;
 
   QWidget* client_ = nullptr;  // inside the border: every declared position is relative to it

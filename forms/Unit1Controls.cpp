@@ -179,7 +179,7 @@ void TForm1::BuildMissingNotes() {
 }
 
 void TForm1::BuildConstructor() {
-  // Declared and never shown: nothing makes the constructor's button visible.
+  // Built and never shown: nothing makes the constructor's button visible.
   ButUser = MakeSpeedButton(client_, QStringLiteral("ButUser"), QStringLiteral("<<  Конструктор"),
                             4, {36, 409, 160, 27}, kButtonFont);
   ButUser->setAutoRaise(false);

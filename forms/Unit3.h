@@ -5,18 +5,16 @@
 #include <QString>
 #include <QUrl>
 
+#include "forms/Fonts.h"
 #include "forms/UrlOpener.h"
 
 class QLabel;
 class QPushButton;
 
-// The mail address and the home page are set when the program is built; these are
-// the defaults of a build that names neither.
-#ifndef VELMORA_MAIL
-#define VELMORA_MAIL "velmora@example.org"
-#endif
-#ifndef VELMORA_HOMEPAGE
-#define VELMORA_HOMEPAGE "https://example.org/velmora"
+// The mail address and the home page are set by the build (VELMORA_MAIL and
+// VELMORA_HOMEPAGE in the top-level CMakeLists.txt), which the package uses too.
+#if !defined(VELMORA_MAIL) || !defined(VELMORA_HOMEPAGE)
+#error "VELMORA_MAIL and VELMORA_HOMEPAGE come from the build"
 #endif
 
 namespace velmora {
@@ -48,11 +46,10 @@ class TForm3 : public QDialog {
  protected:
   // Escape and the window manager's close command act as the OK button does.
   void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* AddLabel(const char* name, const QString& text, const QRect& declared,
-                   const QFont& labelFont);
+                   const FontSpec& font);
 
   UrlOpener openUrl_ = OpenWithDesktop;
   QLabel* Label1 = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/EditNumQX.h"
+#include "forms/DeclaredControls.h"
 #include "forms/Fonts.h"
 
 namespace velmora {
@@ -44,40 +45,31 @@ TFormGrif::TFormGrif(FretboardSettingsTarget& target, QWidget* parent)
   setObjectName(QStringLiteral("FormGrif"));
   setWindowTitle(QStringLiteral("Настройка грифа"));
   setModal(true);
-  const QFont text = MakeFont({FontFace::MsSansSerif, 15});
+  constexpr FontSpec kText{FontFace::MsSansSerif, 15};
   setFont(MakeFont({FontFace::MsSansSerif, 13}));
 
   auto* client = new QWidget(this);
   client->move(kBorder, kBorder);
   client->resize(393, 209);
 
-  Label1 = new QLabel(QStringLiteral("Здесь можно настроить вид грифа по своему вкусу"), client);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(MakeFont({FontFace::MsSansSerif, 15, true}));
-  Label1->move(0, 0);
-  AutoSizeLabel(Label1);
+  Label1 = MakeLabel(client, QStringLiteral("Label1"),
+                     QStringLiteral("Здесь можно настроить вид грифа по своему вкусу"), {0, 0},
+                     {FontFace::MsSansSerif, 15, true});
 
-  LeftRightBox = new QGroupBox(QStringLiteral("Первый лад"), client);
-  LeftRightBox->setObjectName(QStringLiteral("LeftRightBox"));
-  LeftRightBox->setFont(text);
-  LeftRightBox->setGeometry(0, 32, 233, 49);
+  LeftRightBox = MakeControl<QGroupBox>(client, QStringLiteral("LeftRightBox"),
+                                        QStringLiteral("Первый лад"), {0, 32, 233, 49}, kText);
   leftRight_ = MakeRadioGroup(LeftRightBox, {QStringLiteral("Слева"), QStringLiteral("Справа")},
                               {QPoint(10, 22), QPoint(122, 22)});
   leftRight_->button(kRightIndex)->setChecked(true);
 
-  UpDownBox = new QGroupBox(QStringLiteral("Первая струна"), client);
-  UpDownBox->setObjectName(QStringLiteral("UpDownBox"));
-  UpDownBox->setFont(text);
-  UpDownBox->setGeometry(265, 32, 128, 73);
+  UpDownBox = MakeControl<QGroupBox>(client, QStringLiteral("UpDownBox"),
+                                     QStringLiteral("Первая струна"), {265, 32, 128, 73}, kText);
   upDown_ = MakeRadioGroup(UpDownBox, {QStringLiteral("Сверху"), QStringLiteral("Снизу")},
                            {QPoint(10, 22), QPoint(10, 46)});
   upDown_->button(kRightIndex)->setChecked(true);
 
-  Label2 = new QLabel(QStringLiteral("Отображать ладов :"), client);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setFont(text);
-  Label2->move(9, 112);
-  AutoSizeLabel(Label2);
+  Label2 = MakeLabel(client, QStringLiteral("Label2"), QStringLiteral("Отображать ладов :"),
+                     {9, 112}, kText);
 
   EditCount = new TEditNumQX(client);
   EditCount->setObjectName(QStringLiteral("EditCount"));
@@ -91,22 +83,17 @@ TFormGrif::TFormGrif(FretboardSettingsTarget& target, QWidget* parent)
   EditCount->SetMinValue(3);
   EditCount->SetValue(3);
 
-  SaveCheckBox = new QCheckBox(QStringLiteral("Сохранить текущие установки"), client);
-  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
-  SaveCheckBox->setFont(text);
-  SaveCheckBox->setGeometry(32, 144, 281, 17);
+  SaveCheckBox = MakeControl<QCheckBox>(client, QStringLiteral("SaveCheckBox"),
+                                        QStringLiteral("Сохранить текущие установки"),
+                                        {32, 144, 281, 17}, kText);
 
-  OkBtn = new QPushButton(QStringLiteral("Готово"), client);
-  OkBtn->setObjectName(QStringLiteral("OkBtn"));
-  OkBtn->setFont(text);
-  OkBtn->setGeometry(32, 185, 81, 24);
+  OkBtn = MakeControl<QPushButton>(client, QStringLiteral("OkBtn"), QStringLiteral("Готово"),
+                                   {32, 185, 81, 24}, kText);
   OkBtn->setDefault(true);
   OkBtn->setAutoDefault(true);
 
-  CansBtn = new QPushButton(QStringLiteral("Отмена"), client);
-  CansBtn->setObjectName(QStringLiteral("CansBtn"));
-  CansBtn->setFont(text);
-  CansBtn->setGeometry(169, 185, 80, 24);
+  CansBtn = MakeControl<QPushButton>(client, QStringLiteral("CansBtn"), QStringLiteral("Отмена"),
+                                     {169, 185, 80, 24}, kText);
   CansBtn->setAutoDefault(false);
 
   connect(OkBtn, &QPushButton::clicked, this, &TFormGrif::OkBtnClick);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "settings/SettingsStore.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -18,9 +20,9 @@ class TEditNumQX;
 
 // The three choices as the program holds them.
 struct FretboardChoices {
-  bool firstFretOnLeft = false;
-  bool firstStringOnTop = false;
-  int fretCount = 5;
+  bool firstFretOnLeft = Settings{}.FirstFretOnLeft;
+  bool firstStringOnTop = Settings{}.FirstStringOnTop;
+  int fretCount = Settings{}.FretCount;
 };
 
 // What the dialog changes in the program, and how the program stores it.

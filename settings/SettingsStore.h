@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Defaults.h"
 #include "core/Notes.h"
 #include "core/Tuning.h"
 #include "settings/SettingsRegistry.h"
@@ -29,11 +30,11 @@ struct StoredSetting {
 inline constexpr StoredSetting<bool> kUpDown{"UpDown", false};  // string 1 at the bottom
 // Stored as the index of the dialog's "Первый лад" group: 0 left, 1 right.
 inline constexpr StoredSetting<bool> kLeftRight{"LeftRight", false};  // first fret on the right
-inline constexpr StoredSetting<std::uint8_t> kLadCount{"LadCount", 5};
-inline constexpr StoredSetting<bool> kBas2Ton{"Bas2Ton", false};
-inline constexpr StoredSetting<SiLetter> kSi{"Si", SiLetter::H};
-inline constexpr StoredSetting<std::uint8_t> kSixSeven{"SixSeven", 6};
-inline constexpr StoredSetting<bool> kAutoSound{"AutoSound", true};
+inline constexpr StoredSetting<std::uint8_t> kLadCount{"LadCount", kDefaultFretCount};
+inline constexpr StoredSetting<bool> kBas2Ton{"Bas2Ton", kDefaultBassOnTonic};
+inline constexpr StoredSetting<SiLetter> kSi{"Si", kDefaultSiLetter};
+inline constexpr StoredSetting<std::uint8_t> kSixSeven{"SixSeven", kDefaultStringCount};
+inline constexpr StoredSetting<bool> kAutoSound{"AutoSound", kDefaultAutoSound};
 inline constexpr StoredSetting<bool> kSoundType{"SoundType", false};       // plucked together
 inline constexpr StoredSetting<std::uint8_t> kVoiceType{"VoiceType", 25};  // steel strings
 

@@ -21,14 +21,14 @@ void ChordPlayer::PlayChord(int stringCount, const PerString<std::uint8_t>& stri
   midi_.MidiProgramChange(player_, voiceProgram);
   // The notes of a chord ring on together, and so do those of the previous chord.
   player_.CutNotes = false;
-  playSequence_ = BuildPlaySequence(stringCount, stringFret, arpeggioMode);
+  lastSequence_ = BuildPlaySequence(stringCount, stringFret, arpeggioMode);
 
   ReapFinished();
   if (soundThread_) {
     soundThread_->RequestStop();
     retired_.push_back(std::move(soundThread_));
   }
-  soundThread_ = std::make_unique<TSndThread>(midi_, player_, playSequence_, NoteDelay);
+  soundThread_ = std::make_unique<TSndThread>(midi_, player_, lastSequence_, NoteDelay);
   soundThread_->Start();
 }
 

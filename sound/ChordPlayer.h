@@ -41,7 +41,7 @@ class ChordPlayer {
   void WaitUntilSilent();
 
   // The sequence built by the last PlayChord that reached the output.
-  [[nodiscard]] const velmora::PlaySequence& PlaySequence() const { return playSequence_; }
+  [[nodiscard]] const PlaySequence& LastSequence() const { return lastSequence_; }
   // Workers not yet released: the current one and those asked to stop that have not been
   // reaped. Ended workers are released at the next PlayChord or Shutdown.
   [[nodiscard]] std::size_t WorkerCount() const { return retired_.size() + (soundThread_ ? 1 : 0); }
@@ -54,7 +54,7 @@ class ChordPlayer {
   MidiSeq& midi_;
   TMidiPlayer& player_;
   std::function<void()> openedHook_;
-  velmora::PlaySequence playSequence_;
+  PlaySequence lastSequence_;
   std::unique_ptr<TSndThread> soundThread_;
   // Workers asked to stop. Each is joined once it has set its finished flag, which is its last
   // act, so the user-interface thread never waits on sound to release one.

@@ -13,7 +13,7 @@
 #include "tests/support/ChartRun.h"
 
 #include "ListenFixture.h"
-#include "tests/sound/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -33,7 +33,7 @@ class ChartListen : public RenderedGuitar {
     EXPECT_TRUE(testing::WriteMonoWav(path, samples));
     return path.string();
   }
-  testing::TempDir dir_;
+  testing::TempFolder dir_;
 };
 
 constexpr std::uint8_t M = MutedFret;

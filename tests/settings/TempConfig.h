@@ -3,11 +3,8 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "settings/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora::testing {
 
@@ -32,42 +30,17 @@ inline Settings EveryValueChanged(std::uint8_t fretCount = 10) {
           .VoiceProgram = 24};
 }
 
+// A throw-away configuration root.
 class TempConfig {
  public:
-  TempConfig() {
-    const auto base = std::filesystem::temp_directory_path() / "velmora-settings-XXXXXX";
-    std::string pattern = base.string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    root_ = pattern;
-  }
-  TempConfig(const TempConfig&) = delete;
-  TempConfig& operator=(const TempConfig&) = delete;
-  ~TempConfig() {
-    // A test may have taken away the write permission of a folder.
-    std::error_code ec;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_directory(ec) && !it->is_symlink(ec)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-      }
-    }
-    std::filesystem::remove_all(root_, ec);
-  }
-
-  [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
+  [[nodiscard]] const std::filesystem::path& Root() const { return folder_.Path(); }
   // Where the program's settings key is kept below Root().
   [[nodiscard]] std::filesystem::path KeyFile() const {
-    return root_ / "Tarvenik" / "Velmora.conf";
+    return Root() / "Tarvenik" / "Velmora.conf";
   }
 
  private:
-  std::filesystem::path root_;
+  TempFolder folder_{"velmora-settings"};
 };
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view content) {

@@ -66,7 +66,7 @@ TEST_F(ChordPlayerTest, PluckOpensSelectsTheVoiceAndSendsTheChordWithoutCuts) {
                                                   Msg(0x90, 52, 100), Msg(0x90, 55, 100),
                                                   Msg(0x90, 60, 100), Msg(0x90, 64, 100)}));
   EXPECT_FALSE(player.CutNotes);
-  EXPECT_EQ(chords.PlaySequence(), (PlaySequence{48, 52, 55, 60, 64}));
+  EXPECT_EQ(chords.LastSequence(), (PlaySequence{48, 52, 55, 60, 64}));
 }
 
 TEST_F(ChordPlayerTest, VoiceIsSelectedOnEveryPlaybackEvenWhenUnchanged) {
@@ -90,7 +90,7 @@ TEST_F(ChordPlayerTest, OutputThatCannotOpenLeavesEverythingAsItWas) {
   chords.PlayChord(6, kOpenSix, true, kNylon);
 
   EXPECT_EQ(hookCalls, 0);
-  EXPECT_EQ(chords.PlaySequence(), (PlaySequence{48, 52, 55, 60, 64}));
+  EXPECT_EQ(chords.LastSequence(), (PlaySequence{48, 52, 55, 60, 64}));
   EXPECT_EQ(chords.WorkerCount(), 0U);
   const auto calls = record->Calls();
   ASSERT_EQ(calls.size(), 2U) << "each playback tries to open again, and does nothing else";
@@ -140,7 +140,7 @@ TEST_F(ChordPlayerTest, AllMutedArpeggioPlaysNothingButStillStopsThePrevious) {
   chords.PlayChord(6, kOpenSix, true, kNylon);
   ASSERT_TRUE(record->WaitForNoteOns(1, kPatience));
   chords.PlayChord(6, kAllMuted, true, kNylon);
-  EXPECT_EQ(chords.PlaySequence(), (PlaySequence{0, 0, 0, 0}));
+  EXPECT_EQ(chords.LastSequence(), (PlaySequence{0, 0, 0, 0}));
   chords.WaitUntilSilent();
   EXPECT_LE(NoteOnKeys(record->Messages()).size(), 2U);
 }

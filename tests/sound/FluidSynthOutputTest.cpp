@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "TempDir.h"
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -37,7 +37,7 @@ class FluidSynthOutputTest : public ::testing::Test {
     std::ofstream(path) << "RIFF";
     return path;
   }
-  testing::TempDir dir;
+  testing::TempFolder dir;
 };
 
 TEST_F(FluidSynthOutputTest, NoSoundFontFailsWithItsCodeAndSaysWhatToInstall) {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "FrequencyAnalysis.h"
-#include "TempDir.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
 #include "sound/testing/WavFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -202,7 +202,7 @@ TEST_F(OfflineRenderTest, ResetStopsTheSoundingNotesAtOnce) {
 
 TEST_F(OfflineRenderTest, WritesAWavFileOfTheRender) {
   const RenderedAudio audio = RenderChord(kCMajor, false, 25, 500ms);
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const auto path = dir.Path() / "chord.wav";
   ASSERT_TRUE(WriteWav(path, audio));
   EXPECT_EQ(std::filesystem::file_size(path), 44 + audio.left.size() * 4);
@@ -220,7 +220,7 @@ OfflineRenderOptions WithSoundFont(const std::filesystem::path& soundFont) {
 }
 
 TEST(OfflineRenderFailures, GarbageSoundFontFailsToOpen) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const auto fake = dir.Path() / "broken.sf2";
   std::ofstream(fake) << "not a SoundFont";
   OfflineRenderOutput output(WithSoundFont(fake));
@@ -232,7 +232,7 @@ TEST(OfflineRenderFailures, GarbageSoundFontFailsToOpen) {
 
 // The render builds a synthesiser of its own, which must load the same file the same way.
 TEST_F(OfflineRenderTest, GarbageSoundFontFirstRendersWithTheNextOne) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const auto fake = dir.Path() / "broken.sf2";
   std::ofstream(fake) << "not a SoundFont";
   const auto good = *FindSoundFont(DefaultSoundFontCandidates());
@@ -253,7 +253,7 @@ TEST(OfflineRenderFailures, MissingSoundFontFailsToOpen) {
 }
 
 TEST(WavFile, EmptyAudioIsNotWritten) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   EXPECT_FALSE(WriteWav(dir.Path() / "empty.wav", RenderedAudio{}));
 }
 

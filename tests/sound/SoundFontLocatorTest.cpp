@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
 
-using testing::TempDir;
+using testing::TempFolder;
 
 TEST(DefaultSoundFontCandidates, LibraryDefaultFirstThenTheTwoDebianAlternatives) {
   fluid_settings_t* settings = new_fluid_settings();
@@ -60,7 +60,7 @@ void PrintTo(const FindRow& row, std::ostream* os) {
 class FindSoundFontTable : public ::testing::TestWithParam<FindRow> {};
 
 TEST_P(FindSoundFontTable, Finds) {
-  TempDir dir;
+  TempFolder dir;
   for (const auto& entry : GetParam().present) {
     const auto path = dir.Path() / entry.name;
     switch (entry.kind) {
@@ -129,7 +129,7 @@ void PrintTo(const LoadingRow& row, std::ostream* os) {
 class DynamicLoadingTable : public ::testing::TestWithParam<LoadingRow> {};
 
 TEST_P(DynamicLoadingTable, Decides) {
-  TempDir dir;
+  TempFolder dir;
   const auto file = dir.Path() / GetParam().file;
   std::ofstream(file) << "RIFF";
   auto asked = file;

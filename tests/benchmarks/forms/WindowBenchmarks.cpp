@@ -95,7 +95,7 @@ class ShownWindow {
     }
     Settle();
   }
-  ~ShownWindow() { form_->Player().Shutdown(); }
+  ~ShownWindow() { form_->Playback().Shutdown(); }
   ShownWindow(const ShownWindow&) = delete;
   ShownWindow& operator=(const ShownWindow&) = delete;
 
@@ -114,7 +114,7 @@ class ShownWindow {
 
   // Lets the last playback end and the window repaint, outside the timed part.
   void Settle() {
-    form_->Player().WaitUntilSilent();
+    form_->Playback().WaitUntilSilent();
     QCoreApplication::processEvents();
   }
   // A person's click on the centre of the tonic button, one of the twelve in turn so that
@@ -273,7 +273,7 @@ void BM_WindowStart(benchmark::State& state) {
     created.push_back(Millis(made - start));
     exposed.push_back(Millis(shown - start));
     firstNoteOn.push_back(Millis(noteOn - start));
-    form->Player().Shutdown();
+    form->Playback().Shutdown();
   }
   ReportQuantiles(state, "created_ms", created);
   ReportQuantiles(state, "exposed_ms", exposed);

@@ -72,7 +72,7 @@ Session::Session(const Settings& start) : start_(start), stored_(start) {
 
 Session::~Session() {
   if (app_) {
-    app_->Form1().Player().Shutdown();
+    app_->Form1().Playback().Shutdown();
   }
 }
 
@@ -199,7 +199,7 @@ std::optional<Failure> Session::CheckPlayedFingering() {
     }
   }
   std::vector<int> played;
-  for (const std::uint8_t event : app_->Form1().Player().PlaySequence()) {
+  for (const std::uint8_t event : app_->Form1().Playback().LastSequence()) {
     if (event == kResetEvent) {
       return Fail("played fingering", "the play sequence resets the output");
     }

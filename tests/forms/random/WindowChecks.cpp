@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QTextDocumentFragment>
 #include <QToolButton>
-#include <cmath>
+#include <algorithm>
 
 #include "core/ChordNaming.h"
 #include "core/ChordSymbol.h"
@@ -131,55 +131,79 @@ std::optional<Failure> CheckBoardState(const ChordEngine& engine) {
   return std::nullopt;
 }
 
-// The verdict worked out from the fingering: the chord notes that no string
-// plays, a sus note played twice, the bass string drawn blue.
+// The notes a text names: every word of it that is a note's name.
+std::vector<NoteNumber> NamedNotes(const std::string& text) {
+  std::vector<NoteNumber> named;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" \r\n", start), text.size());
+    for (NoteNumber note = 1; note <= 12; ++note) {
+      if (text.compare(start, end - start, velmora::NoteName(note)) == 0) {
+        named.push_back(note);
+      }
+    }
+    start = end + 1;
+  }
+  return named;
+}
+
+// The verdict agrees with the fingering: the notes it names are chord notes that
+// no string plays, or the sus note played on more than one string, and it names
+// every such note; red marks only the strings that repeat the sus note, blue
+// only the bass string. Its wording belongs to the core's own tests.
 std::optional<Failure> CheckVerdict(const ChordEngine& engine) {
   const FretboardState& b = engine.Fretboard();
   const Chord& chord = engine.CurrentChord();
   const int n = b.StringCount;
-  std::vector<NoteNumber> voiced;
-  for (int s = 1; s <= n; ++s) {
-    if (!b.IsMuted(s)) {
-      voiced.push_back(b.FretNotes[s][b.StringFret[s]]);
+  const auto playing = [&](NoteNumber note) {
+    int strings = 0;
+    for (int s = 1; s <= n; ++s) {
+      strings += !b.IsMuted(s) && b.FretNotes[s][b.StringFret[s]] == note ? 1 : 0;
     }
-  }
-  const auto plays = [&](NoteNumber note) {
-    return std::find(voiced.begin(), voiced.end(), note) != voiced.end();
+    return strings;
   };
+  const bool repeated =
+      chord.ExclusiveNote != kNoExclusiveNote && playing(chord.ExclusiveNote) >= 2;
 
-  std::string expected;
-  std::string missing;
-  for (NoteNumber note : chord.ChordNotes) {
-    if (!plays(note)) {
-      missing += "  ";
-      missing += velmora::NoteName(note);
-    }
-  }
-  if (!missing.empty()) {
-    expected = "Недостающие ноты: " + missing + "\r";
-  }
-  const auto repeats = std::count(voiced.begin(), voiced.end(), chord.ExclusiveNote);
-  if (repeats >= 2) {
-    expected += "Недопустимый повтор ноты  ";
-    expected += velmora::NoteName(chord.ExclusiveNote);
-  }
   const Verdict& verdict = engine.CurrentVerdict();
-  if (verdict.absentText != expected) {
-    return Fail("missing notes", "the verdict says \"" + verdict.absentText +
-                                     "\", the fingering \"" + expected + "\"");
+  const std::vector<NoteNumber> named = NamedNotes(verdict.absentText);
+  const auto isNamed = [&](NoteNumber note) {
+    return std::find(named.begin(), named.end(), note) != named.end();
+  };
+  for (const NoteNumber note : named) {
+    const bool missing = chord.ChordNotes.Contains(note) && playing(note) == 0;
+    if (!missing && !(repeated && note == chord.ExclusiveNote)) {
+      return Fail("missing notes", "the verdict names " + std::string(velmora::NoteName(note)) +
+                                       ", which is neither missing nor a repeated sus note: \"" +
+                                       verdict.absentText + "\"");
+    }
   }
+  for (const NoteNumber note : chord.ChordNotes) {
+    if (playing(note) == 0 && !isNamed(note)) {
+      return Fail("missing notes", "no string plays " + std::string(velmora::NoteName(note)) +
+                                       " but the verdict does not name it: \"" +
+                                       verdict.absentText + "\"");
+    }
+  }
+  if (repeated && !isNamed(chord.ExclusiveNote)) {
+    return Fail("missing notes", "the sus note sounds on several strings but the verdict \"" +
+                                     verdict.absentText + "\" does not name it");
+  }
+  if (verdict.absentText.empty() != named.empty()) {
+    return Fail("missing notes", "the verdict \"" + verdict.absentText + "\" names no note");
+  }
+
   for (int s = 1; s <= n; ++s) {
-    StringMark mark = StringMark::Normal;
-    if (repeats >= 2 && !b.IsMuted(s) && b.FretNotes[s][b.StringFret[s]] == chord.ExclusiveNote) {
-      mark = StringMark::Red;
-    }
-    if (b.BassOnTonic && s == b.BassString) {
-      mark = StringMark::Blue;
-    }
-    if (verdict.marks[s] != mark) {
-      return Fail("string colour", StringName(s) + " is marked " +
-                                       Num(static_cast<int>(verdict.marks[s])) + " instead of " +
-                                       Num(static_cast<int>(mark)));
+    const bool bass = b.BassOnTonic && s == b.BassString;
+    const bool repeatsTheSusNote =
+        repeated && !b.IsMuted(s) && b.FretNotes[s][b.StringFret[s]] == chord.ExclusiveNote;
+    const StringMark mark = verdict.marks[s];
+    if ((mark == StringMark::Blue) != bass ||
+        (!bass && (mark == StringMark::Red) != repeatsTheSusNote)) {
+      return Fail("string colour", StringName(s) + " is marked " + Num(static_cast<int>(mark)) +
+                                       (bass                ? " though it is the bass string"
+                                        : repeatsTheSusNote ? " though it repeats the sus note"
+                                                            : " though it is a plain string"));
     }
   }
   return std::nullopt;
@@ -187,28 +211,32 @@ std::optional<Failure> CheckVerdict(const ChordEngine& engine) {
 
 // --- The drawn board --------------------------------------------------------------------
 
+// The window's geometry is the one the geometry's own rules give for these
+// settings; FretboardGeometryTest checks those rules against worked figures.
+BoardGeometry ExpectedGeometry(const BoardFrame& frame, const Settings& settings, int fretCount) {
+  BoardGeometry g = InitialGeometry(frame);
+  SetFirstFretOnLeft(g, settings.FirstFretOnLeft);
+  LayoutFrets(g, fretCount, frame);
+  return g;
+}
+
 std::optional<Failure> CheckGeometry(const TFretboard& board, const Settings& settings,
                                      int fretCount, int barreFret) {
-  const BoardFrame& frame = board.Frame();
   const BoardGeometry& g = board.Geometry();
-  const int boardLeft = frame.lineLeft;
-  const int boardRight = frame.lineLeft + frame.lineWidth - 2 * frame.nutWidth;
-  const int nutX = settings.FirstFretOnLeft ? boardLeft : boardRight;
-  const int endX = settings.FirstFretOnLeft ? boardRight : boardLeft;
-  const int fretWidth =
-      static_cast<int>(std::trunc((nutX - endX) / static_cast<double>(fretCount)));
-  const int firstFretX =
-      static_cast<int>(std::trunc(nutX + fretWidth / 2.0 - frame.markerWidth / 2.0));
-  if (g.NutX != nutX || g.BoardEndX != endX || g.FretWidth != fretWidth ||
-      g.FirstFretX != firstFretX) {
+  const BoardGeometry want = ExpectedGeometry(board.Frame(), settings, fretCount);
+  if (g.NutX != want.NutX || g.BoardEndX != want.BoardEndX || g.FretWidth != want.FretWidth ||
+      g.FirstFretX != want.FirstFretX) {
     return Fail("geometry", "NutX " + Num(g.NutX) + ", BoardEndX " + Num(g.BoardEndX) +
                                 ", FretWidth " + Num(g.FretWidth) + ", FirstFretX " +
-                                Num(g.FirstFretX) + " instead of " + Num(nutX) + ", " + Num(endX) +
-                                ", " + Num(fretWidth) + ", " + Num(firstFretX));
+                                Num(g.FirstFretX) + " instead of " + Num(want.NutX) + ", " +
+                                Num(want.BoardEndX) + ", " + Num(want.FretWidth) + ", " +
+                                Num(want.FirstFretX));
   }
-  if (board.FretLine(0)->isHidden() || board.FretLine(0)->x() != nutX) {
-    return Fail("fret lines", "the nut is hidden or not at " + Num(nutX));
+  if (board.FretLine(0)->isHidden() || board.FretLine(0)->x() != want.NutX) {
+    return Fail("fret lines", "the nut is hidden or not at " + Num(want.NutX));
   }
+  // Fret 1 or, under a barre there, fret 2 shows the plain numbers' hint.
+  const QString plainHint = board.FretLabel(barreFret == 1 ? 2 : 1)->toolTip();
   for (int i = 1; i <= FretLineCount; ++i) {
     const bool shown = i <= fretCount;
     const QFrame* line = board.FretLine(i);
@@ -217,19 +245,18 @@ std::optional<Failure> CheckGeometry(const TFretboard& board, const Settings& se
       return Fail("fret lines", "fret line or number " + Num(i) + (shown ? " hidden" : " shown") +
                                     " with " + Num(fretCount) + " frets");
     }
-    if (shown && (line->x() != nutX - i * fretWidth || label->x() != firstFretX - i * fretWidth)) {
+    if (shown && (line->x() != want.FretLineLeft(i) || label->x() != want.FretLabelLeft(i))) {
       return Fail("fret lines", "fret line " + Num(i) + " at " + Num(line->x()) +
                                     ", its number at " + Num(label->x()) + " instead of " +
-                                    Num(nutX - i * fretWidth) + " and " +
-                                    Num(firstFretX - i * fretWidth));
+                                    Num(want.FretLineLeft(i)) + " and " +
+                                    Num(want.FretLabelLeft(i)));
     }
-    // The barre's fret number is red and offers to lift it; the others offer to lay it.
+    // The barre's fret number alone is red and bold, and offers something else
+    // (to lift the barre) than the others do.
     const bool barreHere = i == barreFret;
-    if (shown &&
-        (TextColor(label) != (barreHere ? kRed : QColor(Qt::black)) ||
-         label->font().bold() != barreHere ||
-         label->toolTip() != (barreHere ? QStringLiteral("Снять барре")
-                                        : QStringLiteral("Установить барре на этом ладу")))) {
+    if (shown && (TextColor(label) != (barreHere ? kRed : QColor(Qt::black)) ||
+                  label->font().bold() != barreHere || plainHint.isEmpty() ||
+                  (label->toolTip() == plainHint) == barreHere)) {
       return Fail("fret numbers", "fret number " + Num(i) + " is not drawn as " +
                                       (barreHere ? "the barre's" : "a plain") + " fret number");
     }
@@ -245,8 +272,7 @@ std::optional<Failure> CheckRows(const WindowControls& c, const ChordEngine& eng
   const BoardGeometry& g = board.Geometry();
   const int n = b.StringCount;
   const QColor plain = TextColor(c.client);
-  const int lineLeft = settings.FirstFretOnLeft ? g.NutX : g.BoardLeft - frame.nutWidth;
-  const double step = (frame.nutHeight - 24) / static_cast<double>(n - 1);
+  const int lineLeft = StringLineLeft(g, frame);
 
   for (int s = 1; s <= kMaxStrings; ++s) {
     const TMyStrun* row = board.Strun(s);
@@ -280,10 +306,10 @@ std::optional<Failure> CheckRows(const WindowControls& c, const ChordEngine& eng
       return Fail("finger marker", StringName(s) + " on fret " + Num(fret) + ": marker " +
                                        (marker ? "hidden" : "shown"));
     }
-    if (marker && row->Perst->x() != g.FirstFretX - fret * g.FretWidth) {
+    if (marker && row->Perst->x() != g.MarkerLeft(fret)) {
       return Fail("finger marker", StringName(s) + " on fret " + Num(fret) + ": marker at " +
                                        Num(row->Perst->x()) + " instead of " +
-                                       Num(g.FirstFretX - fret * g.FretWidth));
+                                       Num(g.MarkerLeft(fret)));
     }
     if (row->Off->isChecked() != muted) {
       return Fail("mute button", StringName(s) + (muted ? " is muted" : " sounds") +
@@ -304,9 +330,7 @@ std::optional<Failure> CheckRows(const WindowControls& c, const ChordEngine& eng
                                        " instead of " + ColorText(want));
     }
 
-    const int top = settings.FirstStringOnTop
-                        ? static_cast<int>(step * (s - 1) + (frame.nutTop + 12))
-                        : static_cast<int>((frame.nutTop + frame.nutHeight - 12) - step * (s - 1));
+    const int top = StringTop(s, n, settings.FirstStringOnTop, frame);
     if (row->Struna->y() != top || row->Struna->x() != lineLeft ||
         row->Perst->y() != top - row->Perst->height() / 2) {
       return Fail("string position", StringName(s) + ": line at (" + Num(row->Struna->x()) + "," +
@@ -322,9 +346,9 @@ std::optional<Failure> CheckRows(const WindowControls& c, const ChordEngine& eng
                                     Num(b.FretCount) + ": marker " +
                                     (barreShown ? "hidden" : "shown"));
   }
-  if (barreShown && barre->x() != g.FirstFretX - b.BarreFret * g.FretWidth) {
+  if (barreShown && barre->x() != g.MarkerLeft(b.BarreFret)) {
     return Fail("barre marker", "marker of fret " + Num(b.BarreFret) + " at " + Num(barre->x()) +
-                                    " instead of " + Num(g.FirstFretX - b.BarreFret * g.FretWidth));
+                                    " instead of " + Num(g.MarkerLeft(b.BarreFret)));
   }
   return std::nullopt;
 }

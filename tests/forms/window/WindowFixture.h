@@ -45,7 +45,7 @@ struct Window {
   }
   ~Window() {
     if (form) {
-      form->Player().Shutdown();
+      form->Playback().Shutdown();
     }
   }
   Window(const Window&) = delete;

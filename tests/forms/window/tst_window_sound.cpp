@@ -92,7 +92,7 @@ void WindowSound::startOpensOncePlaysDoMajorWithTheVoice() {
 void WindowSound::tonicClickPlaysProgramChangeThenNotes() {
   Window w(Automatic());
   QVERIFY(w.record->WaitForNoteOns(6, kWait));
-  w.form->Player().WaitUntilSilent();
+  w.form->Playback().WaitUntilSilent();
   w.record->Clear();
   w.Click(QStringLiteral("ButRe"));
   // Ре major: 2, 0, 0, 2, 3, 2 from string 6 down to string 1.
@@ -103,7 +103,7 @@ void WindowSound::tonicClickPlaysProgramChangeThenNotes() {
 void WindowSound::onDemandResetsAndStopsPlaying() {
   Window w(Automatic());
   QVERIFY(w.record->WaitForNoteOns(6, kWait));
-  w.form->Player().WaitUntilSilent();
+  w.form->Playback().WaitUntilSilent();
   w.record->Clear();
   w.Item(QStringLiteral("N12UserSnd"))->trigger();
   QCOMPARE(CountOf(*w.record, MidiOp::Reset), 1);
@@ -143,7 +143,7 @@ void WindowSound::itemsMatchingTheirSwitchDoNothing() {
   Window w(s);
   if (autoSound) {
     QVERIFY(w.record->WaitForNoteOns(6, kWait));
-    w.form->Player().WaitUntilSilent();
+    w.form->Playback().WaitUntilSilent();
   }
   w.record->Clear();
   QAction* action = w.Item(item);
@@ -161,7 +161,7 @@ void WindowSound::mannerAndVoicePlayEvenOnDemand() {
   QCOMPARE(w.Text(QStringLiteral("SoundBtn")), QStringLiteral("- Перебор"));
   QVERIFY(w.Item(QStringLiteral("N15Pereb"))->isChecked());
   QVERIFY(!w.Item(QStringLiteral("N14Together"))->isChecked());
-  w.form->Player().WaitUntilSilent();
+  w.form->Playback().WaitUntilSilent();
 
   w.record->Clear();
   w.Item(QStringLiteral("NNeylon"))->trigger();
@@ -187,7 +187,7 @@ void WindowSound::storedVoiceOtherThanNylonTicksSteel() {
 void WindowSound::checkBoxIsASecondSwitch() {
   Window w(Automatic());
   QVERIFY(w.record->WaitForNoteOns(6, kWait));
-  w.form->Player().WaitUntilSilent();
+  w.form->Playback().WaitUntilSilent();
   w.record->Clear();
   w.Click(QStringLiteral("CBSndOn"));
   QVERIFY(!w.Engine().AutoSound());

@@ -13,13 +13,13 @@
 #include <thread>
 
 #include "FaultHelpers.h"
-#include "TempDir.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
 #include "sound/testing/RecordingOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ForwardingRecorder;
 using testing::ScopedCurrentDir;
-using testing::TempDir;
+using testing::TempFolder;
 
 constexpr auto kPatience = 10s;
 // Long enough for a worker that survived the close to send its next note.
@@ -84,7 +84,7 @@ class CloseWhilePlaying : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseWhilePlaying, CloseIsTheLastCallTheOutputSees) {
   const CloseCase& c = GetParam();
-  const TempDir dir;
+  const TempFolder dir;
   const ScopedCurrentDir inScratch{dir.Path()};
   auto record = std::make_shared<MidiRecord>();
   std::unique_ptr<MidiOutput> output;

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "FaultHelpers.h"
-#include "TempDir.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -36,7 +36,7 @@ using testing::ForwardingRecorder;
 using testing::HungPulseServer;
 using testing::ScopedCurrentDir;
 using testing::ScopedEnv;
-using testing::TempDir;
+using testing::TempFolder;
 
 constexpr std::uint8_t M = MutedFret;
 const PerString<std::uint8_t> kCMajor{0, 0, 1, 0, 2, 3, M, 0};
@@ -103,7 +103,7 @@ void PrintTo(const OpenFaultCase& row, std::ostream* os) {
 
 class OutputThatCannotOpen : public ::testing::TestWithParam<OpenFaultCase> {
  protected:
-  TempDir dir;
+  TempFolder dir;
   // The file driver writes its audio into the current folder.
   ScopedCurrentDir inScratch{dir.Path()};
   Environment env;
@@ -142,7 +142,7 @@ TEST_P(OutputThatCannotOpen, FailsWithItsCodeAndThePlayerPlaysNothing) {
     EXPECT_FALSE(midi.MidiOpened());
     EXPECT_EQ(midi.MidiResult(), expected);
     EXPECT_EQ(chords.WorkerCount(), 0U) << "a worker was started for an output that is not open";
-    EXPECT_TRUE(chords.PlaySequence().empty());
+    EXPECT_TRUE(chords.LastSequence().empty());
     EXPECT_EQ(hookCalls, 0);
   }
   // After the player and the sequencer are gone as well: nothing but the two
@@ -297,7 +297,7 @@ void PrintTo(const FallbackCase& row, std::ostream* os) {
 
 class DamagedSoundFontFirst : public ::testing::TestWithParam<FallbackCase> {
  protected:
-  TempDir dir;
+  TempFolder dir;
   ScopedCurrentDir inScratch{dir.Path()};
 };
 
@@ -451,7 +451,7 @@ class OutputBehindAHungServer : public ::testing::TestWithParam<HungServerCase> 
 
 TEST_P(OutputBehindAHungServer, FailsWithoutWaitingOnTheServerAgain) {
   const HungServerCase& c = GetParam();
-  const TempDir dir;
+  const TempFolder dir;
   HungPulseServer server(dir.Path() / "native");
   ASSERT_TRUE(server.Listening());
   Environment env;

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "FaultHelpers.h"
-#include "TempDir.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::HungPulseServer;
 using testing::ScopedEnv;
-using testing::TempDir;
+using testing::TempFolder;
 
 // A PulseAudio server of the test's own: a null sink, its socket in a scratch
 // folder, anonymous clients. Not every machine can start one; Started() says.
@@ -138,7 +138,7 @@ class ProbeOfTheServer : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ProbeOfTheServer, Answers) {
   const ProbeCase& c = GetParam();
-  const TempDir dir;
+  const TempFolder dir;
   std::unique_ptr<ScopedEnv> env;
   std::unique_ptr<HungPulseServer> hung;
   std::unique_ptr<PrivatePulseServer> answering;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, ProbeOfTheServer, ::testing::ValuesIn(kProbeCa
 
 // The server FluidSynth is given wins over the environment, as it does for its driver.
 TEST(ProbeOfTheServer, NamedServerWinsOverTheEnvironment) {
-  const TempDir dir;
+  const TempFolder dir;
   const HungPulseServer hung(dir.Path() / "native");
   ASSERT_TRUE(hung.Listening());
   const PulseServerProbe probe = ProbePulseServer("unix:" + (dir.Path() / "none").string(), 10s);
@@ -204,7 +204,7 @@ TEST(OutputThroughAServerThatAnswers, PlaysThroughPulseaudio) {
   if (!soundFont) {
     GTEST_SKIP() << "no General MIDI SoundFont installed";
   }
-  const TempDir dir;
+  const TempFolder dir;
   const PrivatePulseServer server(dir.Path());
   if (!server.Started()) {
     GTEST_SKIP() << "no PulseAudio server could be started here";
