@@ -13,11 +13,14 @@ constexpr IntervalSet kMajorTriad = {kRoot, kMajorThird, kFifth};
 constexpr IntervalSet kMinorTriad = {kRoot, kMinorThird, kFifth};
 
 constexpr std::array<ChordTypeRow, 12> kRows = {{
+    // The dominant mode stays chosen after a type without a dominant formula and
+    // then builds the minor chord, so it shows the minor mark: the symbol always
+    // names the notes the program builds.
     {.type = Triad,
      .name = "triad",
      .major = kMajorTriad,
      .minor = kMinorTriad,
-     .symbol = {"", "m ", ""},
+     .symbol = {"", "m ", "m "},
      .caption = "Простое трезвучие"},
     {.type = Seventh,
      .name = "seventh",
@@ -31,9 +34,9 @@ constexpr std::array<ChordTypeRow, 12> kRows = {{
      .name = "sixth",
      .major = {kRoot, kMajorThird, kFifth, kSixth},
      .minor = {kRoot, kMinorThird, kFifth, kSixth},
-     .symbol = {"6", "m 6", "6"},
+     .symbol = {"6", "m 6", "m 6"},
      .caption = "Секст-аккорд (6)"},
-    // The dominant mode builds the sus4, so it names it as the minor mode does.
+    // Likewise the sus4 in the dominant mode.
     {.type = Sus,
      .name = "sus",
      .major = {kRoot, kMajorSecond, kFifth},
@@ -58,7 +61,7 @@ constexpr std::array<ChordTypeRow, 12> kRows = {{
      .name = "six-nine",
      .major = {kRoot, kMajorThird, kFifth, kSixth, kNinth},
      .minor = {kRoot, kMinorThird, kFifth, kSixth, kNinth},
-     .symbol = {"6/9", "m 6/9", "6/9"},
+     .symbol = {"6/9", "m 6/9", "m 6/9"},
      .caption = "6 / 9"},
     // The ninths of modes 1 and 2 keep the fifth; the dominant ninth leaves it out.
     {.type = Ninth,

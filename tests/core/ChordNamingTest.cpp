@@ -112,11 +112,6 @@ TEST(NameChord, EveryChordTheProgramBuildsIsNamedWithItsOwnSymbol) {
     for (const ChordModeCode mode : {Major, Minor, Dominant}) {
       for (const ChordTypeRow& type : ChordTypes()) {
         const ChordSelection selection{tonic, mode, type.type};
-        // The dominant mode's symbol names other notes than it builds for the
-        // types it does not offer; see the mend of the symbol.
-        if (mode == Dominant && !type.dominantOffered) {
-          continue;
-        }
         Chord chord;
         BuildChordNotes(selection, chord);
         const std::vector<NoteNumber> notes(chord.ChordNotes.begin(), chord.ChordNotes.end());

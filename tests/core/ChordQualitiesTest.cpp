@@ -87,11 +87,6 @@ TEST(ChordQualities, EveryRowHoldsItsRootAndNamesEachNoteOnce) {
 TEST(ChordQualities, EverySelectionHasItsOwnQuality) {
   for (const ChordTypeRow& type : ChordTypes()) {
     for (const ChordModeCode mode : {Major, Minor, Dominant}) {
-      // The dominant mode's symbol names other notes than it builds for the
-      // types it does not offer; see the mend of the symbol.
-      if (mode == Dominant && !type.dominantOffered) {
-        continue;
-      }
       const ChordQualityRow* q = QualityOf(type.type, mode);
       ASSERT_NE(q, nullptr) << type.name << " mode " << static_cast<int>(mode);
       EXPECT_TRUE(q->Own());

@@ -28,12 +28,15 @@ TEST(ChordSymbolSuffix, BlanksAndMarksAsTheLabelShowsThem) {
       {{1, Major, Eleventh}, "maj11 "},
       {{1, Dominant, Thirteenth}, "13 "},
       {{1, Minor, Triad}, "m  "},
-      {{1, Dominant, Triad}, " "},
+      // The dominant mode builds the minor chords for the types it does not offer,
+      // and writes their minor mark.
+      {{1, Dominant, Triad}, "m  "},
+      {{2, Dominant, Sixth}, "#  m 6 "},
+      {{1, Dominant, SixNine}, "m 6/9 "},
       {{1, Minor, Sixth}, "m 6 "},
       {{1, Major, SixNine}, "6/9 "},
       {{1, Minor, Diminished}, "dim "},
       {{9, Major, Fifth}, "#  5 "},
-      // The dominant mode builds sus4 and the minor-major seventh for these types.
       {{1, Dominant, Sus}, "sus4 "},
       {{4, Dominant, MajorSeventh}, "#  m/maj 7 "},
   };

@@ -59,7 +59,7 @@ TEST(Selection, DominantModeStaysChosenAfterAnotherType) {
   EXPECT_FALSE(engine.Modes().dominantVisible);
   EXPECT_EQ(engine.Selection().ChordMode, Dominant);
   EXPECT_EQ(NotesOf(engine), (std::vector<int>{1, 4, 8})) << "the minor triad";
-  EXPECT_EQ(engine.FieldTypeCaption(), " ") << "no minor mark in the dominant mode";
+  EXPECT_EQ(engine.FieldTypeCaption(), "m  ") << "the symbol names the minor triad it builds";
   engine.ButUserClick(Thirteenth);
   EXPECT_TRUE(engine.Modes().dominantVisible);
   EXPECT_EQ(engine.Selection().ChordMode, Dominant);

@@ -176,7 +176,7 @@ void WindowSelection::dominantModeOutlivesAChangeOfType() {
   QVERIFY(!Button(w, "ButMaj")->isChecked());
   QVERIFY(!Button(w, "ButMin")->isChecked());
   QCOMPARE(Notes(w), (std::vector<int>{1, 4, 8}));
-  QCOMPARE(w.Text(QStringLiteral("FieldType")), QStringLiteral(" "));
+  QCOMPARE(w.Text(QStringLiteral("FieldType")), QStringLiteral("m  "));
   w.Click(QStringLiteral("But11"));
   QVERIFY(Button(w, "ButMaMiExt")->isVisible());
   QVERIFY(Button(w, "ButMaMiExt")->isChecked());
