@@ -140,5 +140,20 @@ TEST(AnalyzeVoicing, NamesWhatSoundsAfterEveryChange) {
   EXPECT_EQ(sounding(), (Symbols{"Am/E", "C6/E"}));
 }
 
+// A voicing laid from the list is a change of the board like any other.
+TEST(AnalyzeVoicing, NamesEveryVoicingLaidFromTheList) {
+  auto engine = StartedEngine();
+  engine.LayVoicing(0);  // До major: x32010
+  EXPECT_EQ(ChordNameSymbols(engine.CurrentVerdict().soundingNames, engine.Si()),
+            std::vector<std::string>{"C"});
+  for (std::size_t i = 0; i < engine.Voicings().size(); ++i) {
+    engine.LayVoicing(i);
+    const auto& v = engine.Voicings()[i];
+    EXPECT_EQ(engine.CurrentVerdict().soundingNames,
+              NameChord(SoundingNotes(v.StringCount, v.StringFret), engine.Selection()))
+        << v.Shape();
+  }
+}
+
 }  // namespace
 }  // namespace velmora
