@@ -44,7 +44,7 @@ constexpr std::array<ChordTypeRow, 12> kRows = {{
      .susNoteExclusive = true,
      .symbol = {"sus2", "sus4", "sus4"},
      .caption = "Sus",
-     .hint = "Задержанное трезвуиче",
+     .hint = "Задержанное трезвучие",
      .majCaption = "Sus 2",
      .minCaption = "Sus 4"},
     // Likewise the minor-major seventh in the dominant mode.

@@ -14,8 +14,16 @@ constexpr double kDeclaredPixelsPerInch = 120.0;
 constexpr double kPointsPerInch = 72.0;
 
 QString FamilyOf(FontFace face) {
-  return face == FontFace::TimesNewRoman ? QStringLiteral("Liberation Serif")
-                                         : QStringLiteral("Liberation Sans");
+  switch (face) {
+    case FontFace::TimesNewRoman:
+      return QStringLiteral("Liberation Serif");
+    case FontFace::NarrowSans:
+      return QStringLiteral("Liberation Sans Narrow");
+    case FontFace::MsSansSerif:
+    case FontFace::Arial:
+      break;
+  }
+  return QStringLiteral("Liberation Sans");
 }
 
 }  // namespace

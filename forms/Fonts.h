@@ -15,6 +15,7 @@ enum class FontFace {
   MsSansSerif,    // the window's own face
   Arial,          // the chord symbol and most chord-type buttons
   TimesNewRoman,  // the fret numbers and the missing notes
+  NarrowSans,     // a note name that would not fit before its string line
 };
 
 struct FontSpec {

@@ -24,6 +24,11 @@ constexpr int kDeclaredNutLeft = 400;
 constexpr int kFretLabelTop = 361;
 constexpr int kFretLabelHeight = 17;
 constexpr int kNoteLabelLeft = 10;
+// Blank pixels between a note name and its string line.
+constexpr int kNoteLabelGap = 2;
+// A note name is made no smaller than this to fit.
+constexpr int kSmallestNoteLabelPixels = 9;
+constexpr int kWindowFontPixels = 13;
 constexpr int kStringNumberLeft = 315;
 constexpr int kMuteButtonSide = 15;
 constexpr int kMuteButtonGap = 10;
@@ -212,6 +217,7 @@ void TFretboard::Layout(int stringCount, int fretCount) {
     const int top = StringTop(i, stringCount, firstStringOnTop_, frame_);
     row->Struna->move(lineLeft, top);
     row->Perst->move(row->Perst->x(), top - row->Perst->height() / 2);
+    FitNoteLabel(row->Nota);
     row->Nota->move(row->Nota->x(), top - row->Nota->height() / 2);
     row->Change->move(row->Change->x(), top - row->Change->height() / 2);
     row->Off->move(row->Off->x(), row->Change->y());
@@ -238,8 +244,30 @@ void TFretboard::ShowRow(int string, const ChordEngine& engine) {
     row->Perst->move(geometry_.MarkerLeft(fret), row->Perst->y());
   }
   row->Nota->setText(QString::fromUtf8(engine.NoteName(board.VoicedNotes[string], string)));
-  AutoSizeLabel(row->Nota);
+  FitNoteLabel(row->Nota);
+  row->Nota->move(row->Nota->x(), row->Struna->y() - row->Nota->height() / 2);
   row->Off->setChecked(engine.Mutes().pressed[string]);
+}
+
+void TFretboard::FitNoteLabel(QLabel* label) const {
+  // The name keeps its place left of the board. One too wide for the room
+  // before the string line ("Соль#") is set in the narrow face, and smaller
+  // still when even that is too wide.
+  const int room = StringLineLeft(geometry_, frame_) - kNoteLabelGap - label->x();
+  const int pixels =
+      board_->font().pixelSize() > 0 ? board_->font().pixelSize() : kWindowFontPixels;
+  QFont font = board_->font();
+  if (TextExtent(font, label->text()).width() > room) {
+    FontSpec narrow{FontFace::NarrowSans, pixels};
+    font = MakeFont(narrow);
+    while (TextExtent(font, label->text()).width() > room &&
+           narrow.pixelSize > kSmallestNoteLabelPixels) {
+      --narrow.pixelSize;
+      font = MakeFont(narrow);
+    }
+  }
+  label->setFont(font);
+  AutoSizeLabel(label);
 }
 
 void TFretboard::ShowMuteButtons(const ChordEngine& engine) {

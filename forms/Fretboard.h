@@ -12,6 +12,7 @@
 #include "forms/FretboardGeometry.h"
 
 class QFrame;
+class QLabel;
 class QWidget;
 
 namespace velmora {
@@ -84,6 +85,8 @@ class TFretboard : public QObject {
 
  private:
   void CreateRow(int string);
+  // Sizes a note label to its name and sets it in a face that fits before the string line.
+  void FitNoteLabel(QLabel* label) const;
   [[nodiscard]] QCursor Pointer() const;
 
   QWidget* board_;

@@ -34,15 +34,16 @@ HelpLocations DefaultHelpLocations() {
 QStringList HelpDocumentCandidates(const HelpLocations& where) {
   const QString name = QString::fromLatin1(kHelpDocumentName);
   QStringList candidates;
-  if (!where.currentDir.isEmpty()) {
-    candidates << InFolder(where.currentDir, name);
-  }
   if (!where.executableDir.isEmpty()) {
     candidates << InFolder(where.executableDir,
                            QStringLiteral(VELMORA_HELP_INSTALL_RELDIR "/") + name);
   }
   if (!where.sourceHelpDir.isEmpty()) {
     candidates << InFolder(where.sourceHelpDir, name);
+  }
+  // Last: anything, or a link to anything, can have been put in the current folder.
+  if (!where.currentDir.isEmpty()) {
+    candidates << InFolder(where.currentDir, name);
   }
   return candidates;
 }

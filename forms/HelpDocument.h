@@ -11,11 +11,12 @@ namespace velmora {
 
 inline constexpr char kHelpDocumentName[] = "HelpVelmora.htm";
 
-// The folders that may hold the document. A program started from the desktop's
-// menu has no meaningful current folder, so the installed copy and, for a run from
-// the build tree, the one in the sources are looked for after it.
+// The folders that may hold the document: the copy installed beside the program
+// first, then, for a run from the build tree, the one in the sources, and the
+// current folder only when neither is there, since anything (or a link to any
+// file) can have been put in the current folder.
 struct HelpLocations {
-  QString currentDir;     // looked at first: a document beside where the program was started wins
+  QString currentDir;     // looked at last
   QString executableDir;  // the installed copy is <executableDir>/../share/velmora
   QString sourceHelpDir;  // resources/help of the source tree; empty in an installed build
 };

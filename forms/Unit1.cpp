@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
+#include <QWindow>
+#include <algorithm>
 
 #include "forms/Fonts.h"
 #include "forms/Fretboard.h"
@@ -29,6 +33,13 @@ constexpr int kSymbolFrameWidth = 2;
 
 }  // namespace
 
+QSize WholeContentScrollArea::sizeHint() const {
+  // A scroll area asks for no more than a few dozen lines of text; this one
+  // asks for its whole content, so that a window that fits shows no scroll bar.
+  const int frame = 2 * frameWidth();
+  return widget() != nullptr ? widget()->size() + QSize(frame, frame) : QSize(frame, frame);
+}
+
 TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWidget* parent)
     : QMainWindow(parent),
       midi_(std::move(output)),
@@ -38,9 +49,15 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
   setWindowTitle(QStringLiteral("Velmora"));
   setWindowIcon(AppIcon());
 
-  auto* central = new QWidget(this);
+  // The whole content sits in a scroll area, which shows scroll bars only on a
+  // screen too small for the window.
+  scroll_ = new WholeContentScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("Form1Scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  setCentralWidget(scroll_);
+  auto* central = new QWidget;
   central->setObjectName(QStringLiteral("Form1Border"));
-  setCentralWidget(central);
+  scroll_->setWidget(central);
   client_ = new QWidget(central);
   client_->setObjectName(QStringLiteral("Form1Client"));
   client_->move(kBorderWidth, kBorderWidth);
@@ -303,18 +320,52 @@ void TForm1::FitToContents() {
   }
   extent = extent.united(QRect(0, 0, 1, 1));
   client_->setFixedSize(extent.right() + 1, extent.bottom() + 1);
-  centralWidget()->setFixedSize(client_->width() + 2 * kBorderWidth,
-                                client_->height() + 2 * kBorderWidth);
-  setFixedSize(sizeHint());
+  scroll_->widget()->setFixedSize(client_->width() + 2 * kBorderWidth,
+                                  client_->height() + 2 * kBorderWidth);
+  FitToScreen();
+}
+
+void TForm1::FitToScreen() {
+  // The window as large as its contents, unless the screen's free area is
+  // smaller: then as large as that area, and the contents scroll.
+  const QSize whole = sizeHint();
+  QSize size = whole;
+  if (const QScreen* screen = this->screen(); screen != nullptr) {
+    // The frame that the window manager draws around the window, once it is known.
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                  geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    const QSize room = screen->availableGeometry().marginsRemoved(frame).size();
+    size = whole.boundedTo(room);
+    // A scroll bar in one direction takes room from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    if (size.height() < whole.height()) {
+      size.setWidth(std::min(room.width(), whole.width() + bar));
+    }
+    if (size.width() < whole.width()) {
+      size.setHeight(std::min(room.height(), whole.height() + bar));
+    }
+  }
+  setFixedSize(size);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!centred_) {
     centred_ = true;
+    // On another screen the room is another.
+    connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FitToScreen);
+    FitToScreen();
     if (const QScreen* screen = this->screen(); screen != nullptr) {
+      // Centred in the free area; a window as large as the area starts at its corner.
       const QRect area = screen->availableGeometry();
-      move(area.center() - rect().center());
+      QRect frame = frameGeometry();
+      frame.moveCenter(area.center());
+      frame.moveLeft(std::max(frame.left(), area.left()));
+      frame.moveTop(std::max(frame.top(), area.top()));
+      move(frame.topLeft());
     }
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QScrollArea>
 #include <array>
 #include <memory>
 
@@ -26,6 +27,15 @@ class SoundControls;
 class SpeedButtonGroup;
 class TFretboard;
 class TSpeedButton;
+
+// Holds the window's whole content and asks for all of it.
+class WholeContentScrollArea : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  using QScrollArea::QScrollArea;
+  [[nodiscard]] QSize sizeHint() const override;
+};
 
 class TForm1 : public QMainWindow, private ChordEngineObserver {
   Q_OBJECT
@@ -101,6 +111,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void ShowMissingNotes();
   // Sizes the window to its contents, as an auto-sized window with a border does.
   void FitToContents();
+  // The window's size: its contents' when the screen has room, else the room, scrolled.
+  void FitToScreen();
 
   // ChordEngineObserver
   void StringChanged(int string) override;
@@ -117,6 +129,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   ChordPlayer chordPlayer_;
   ChordEngine engine_;
 
+  WholeContentScrollArea* scroll_ = nullptr;  // around the border and everything inside it
   QWidget* client_ = nullptr;  // inside the border: every declared position is relative to it
   TFretboard* fretboard_ = nullptr;
   std::unique_ptr<SoundControls> sound_;

@@ -8,6 +8,7 @@
 
 #include "forms/DeclaredControls.h"
 #include "forms/Fretboard.h"
+#include "forms/PictureButton.h"
 #include "forms/SoundingLabel.h"
 #include "forms/SpeedButton.h"
 #include "forms/Unit1.h"
@@ -155,12 +156,11 @@ void TForm1::BuildTypeArea() {
 }
 
 void TForm1::BuildSoundArea() {
-  SoundBtn = new QToolButton(client_);
+  SoundBtn = new PictureButton(client_);
   SoundBtn->setObjectName(QStringLiteral("SoundBtn"));
   SoundBtn->setText(QStringLiteral("Звук"));
   SoundBtn->setIcon(LoudspeakerIcon());
   SoundBtn->setIconSize({16, 16});
-  SoundBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SoundBtn->setAutoRaise(true);
   SoundBtn->setFocusPolicy(Qt::NoFocus);
   SoundBtn->setGeometry(512, 335, 110, 31);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "forms/DisplayCheck.h"
 #include "forms/TerminationSignals.h"
 #include "forms/Unit1.h"
 #include "forms/VelmoraApp.h"
@@ -9,9 +10,12 @@
 #include "sound/fluidsynth/FluidSynthOutput.h"
 
 int main(int argc, char* argv[]) {
+  velmora::GuardDisplayStart();
   QApplication app(argc, argv);
+  velmora::EndDisplayStart();
+  // No display name: the window system would add it to every title, and the
+  // titles are the windows' own captions.
   QApplication::setApplicationName(QStringLiteral("Velmora"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
   QApplication::setWindowIcon(velmora::AppIcon());
 

@@ -13,8 +13,9 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   # freepats: recordings of real plucked guitar strings for the listening tests; pulseaudio:
-  # the private sound servers the capture and window tests play into.
-  packages+=(freepats pulseaudio imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
+  # the private sound servers the capture and window tests play into; xvfb and x11-utils:
+  # a real X server and xprop, for the window titles the window system shows.
+  packages+=(freepats pulseaudio xvfb x11-utils imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
 fi
 
 missing=()

@@ -53,16 +53,17 @@ class TestHelpDocument : public QObject {
     QTest::addColumn<QString>("exe");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("current folder, then installed data, then the sources")
+    // The current folder comes last: anything can be planted there.
+    QTest::newRow("installed data, then the sources, then the current folder")
         << "/home/u"
         << "/opt/v/bin"
         << "/src/v/resources/help"
-        << QStringList{"/home/u/HelpVelmora.htm", "/opt/v/share/velmora/HelpVelmora.htm",
-                       "/src/v/resources/help/HelpVelmora.htm"};
+        << QStringList{"/opt/v/share/velmora/HelpVelmora.htm",
+                       "/src/v/resources/help/HelpVelmora.htm", "/home/u/HelpVelmora.htm"};
     QTest::newRow("an installed build knows no source tree")
         << "/home/u"
         << "/usr/bin"
-        << "" << QStringList{"/home/u/HelpVelmora.htm", "/usr/share/velmora/HelpVelmora.htm"};
+        << "" << QStringList{"/usr/share/velmora/HelpVelmora.htm", "/home/u/HelpVelmora.htm"};
   }
   void candidates() {
     QFETCH(QString, current);
@@ -78,10 +79,12 @@ class TestHelpDocument : public QObject {
     QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("inSource");
     QTest::addColumn<QString>("chosen");  // "current", "share", "source" or "" for none
-    QTest::newRow("the current folder's copy comes first") << true << true << true << "current";
+    QTest::newRow("the installed copy comes first") << true << true << true << "share";
+    QTest::newRow("a copy planted in the current folder loses to the installed one")
+        << true << true << false << "share";
     QTest::newRow("started from the menu: the installed copy") << false << true << true << "share";
-    QTest::newRow("run from the build tree: the sources' copy")
-        << false << false << true << "source";
+    QTest::newRow("run from the build tree: the sources' copy, not the current folder's")
+        << true << false << true << "source";
     QTest::newRow("only in the current folder") << true << false << false << "current";
     QTest::newRow("nowhere: not found, nothing opened") << false << false << false << "";
   }

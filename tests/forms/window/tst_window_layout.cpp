@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -158,6 +160,11 @@ void WindowLayout::windowFitsItsContentsWithABorder() {
   QCOMPARE(w.form->centralWidget()->width(), 666);
   const QWidget* absent = w.Find(QStringLiteral("AbsentField"));
   QCOMPARE(client->height(), absent->y() + absent->height());
+  // On a screen with room for it, the window shows everything without scrolling.
+  auto* scroll = w.Find<QScrollArea>(QStringLiteral("Form1Scroll"));
+  QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+  QVERIFY(!scroll->verticalScrollBar()->isVisible());
+  QCOMPARE(scroll->viewport()->size(), w.Find(QStringLiteral("Form1Border"))->size());
 }
 
 void WindowLayout::stringRows_data() {
