@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "forms/ChordCheckControls.h"
 #include "forms/Fonts.h"
 #include "forms/Fretboard.h"
 #include "forms/SoundControls.h"
@@ -82,6 +83,13 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
                           NNeylon, NSteel},
       engine_, midi_, chordPlayer_);
   chordPlayer_.SetOpenedHook([this] { sound_->UpdateSoundControls(); });
+  // A string's reference tone is that string played open, alone, in the voice chosen.
+  listening_ = new ChordCheckControls(client_, *fretboard_, N9, engine_, [this](int string) {
+    PerString<std::uint8_t> frets{};
+    frets.fill(MutedFret);
+    frets[string] = 0;
+    chordPlayer_.PlayChord(engine_.Fretboard().StringCount, frets, false, sound_->VoiceProgram());
+  });
 
   for (QWidget* w : {central, client_, static_cast<QWidget*>(PanelDominant),
                      static_cast<QWidget*>(PanelMajMin), static_cast<QWidget*>(PanelType)}) {

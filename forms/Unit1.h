@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace velmora {
 
+class ChordCheckControls;
 class SoundControls;
 class SpeedButtonGroup;
 class TFretboard;
@@ -52,6 +53,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   [[nodiscard]] const TFretboard& Fretboard() const { return *fretboard_; }
   [[nodiscard]] ChordPlayer& Playback() { return chordPlayer_; }
   [[nodiscard]] const MidiSeq& Midi() const { return midi_; }
+  // The chord check and the tuner window.
+  [[nodiscard]] ChordCheckControls& Listening() { return *listening_; }
   // The settings as the window holds them now, for storing.
   [[nodiscard]] Settings CurrentSettings() const;
 
@@ -133,6 +136,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   QWidget* client_ = nullptr;  // inside the border: every declared position is relative to it
   TFretboard* fretboard_ = nullptr;
   std::unique_ptr<SoundControls> sound_;
+  ChordCheckControls* listening_ = nullptr;  // belongs to the client area
   bool centred_ = false;
 
   // Controls the handlers touch.

@@ -4,27 +4,19 @@
 #include "sound/fluidsynth/PulseServerProbe.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
 
 #include "FaultHelpers.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
+#include "tests/support/PrivatePulseServer.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace velmora {
 namespace {
@@ -32,93 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::HungPulseServer;
+using testing::PrivatePulseServer;
 using testing::ScopedEnv;
 using testing::TempFolder;
-
-// A PulseAudio server of the test's own: a null sink, its socket in a scratch
-// folder, anonymous clients. Not every machine can start one; Started() says.
-class PrivatePulseServer {
- public:
-  explicit PrivatePulseServer(const fs::path& dir) : socket_(dir / "native") {
-    // Should the test die before it ends the server, the server ends itself once idle.
-    std::vector<std::string> args{
-        "pulseaudio",
-        "--daemonize=no",
-        "-n",
-        "--exit-idle-time=20",
-        "--use-pid-file=no",
-        "--log-target=file:" + (dir / "server.log").string(),
-        "-L",
-        "module-native-protocol-unix socket=" + socket_.string() + " auth-anonymous=1",
-        "-L",
-        "module-null-sink"};
-    // Its configuration and runtime files stay in the scratch folder.
-    std::vector<std::string> env{"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string()};
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string_view text(*entry);
-      if (!text.starts_with("HOME=") && !text.starts_with("XDG_RUNTIME_DIR=") &&
-          !text.starts_with("PULSE_")) {
-        env.emplace_back(text);
-      }
-    }
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& entry : env) {
-      envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    if (::posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0) {
-      pid_ = -1;
-      return;
-    }
-    // The socket is made and listened on in one step, once the server has read its
-    // arguments; a server that gives up ends before that.
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < giveUp) {
-      std::error_code ec;
-      if (fs::exists(socket_, ec)) {
-        started_ = true;
-        return;
-      }
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-  PrivatePulseServer(const PrivatePulseServer&) = delete;
-  PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
-  ~PrivatePulseServer() {
-    if (pid_ <= 0) {
-      return;
-    }
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > giveUp) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-  }
-
-  [[nodiscard]] bool Started() const { return started_; }
-  [[nodiscard]] std::string Address() const { return "unix:" + socket_.string(); }
-
- private:
-  fs::path socket_;
-  pid_t pid_ = -1;
-  bool started_ = false;
-};
 
 enum class Server { SocketMissing, PlainFile, PortClosed, Hung, Answering };
 
