@@ -20,14 +20,19 @@ std::string Fixed(double value, int decimals) {
 }
 
 std::string Signed(double value, int decimals) {
-  return (value >= 0 ? "+" : "") + Fixed(value, decimals);
+  std::string text = value >= 0 ? "+" : "";
+  text += Fixed(value, decimals);
+  return text;
 }
 
 template <typename Range>
 std::string JsonKeys(const Range& keys) {
   std::string out = "[";
   for (const int key : keys) {
-    out += (out.size() > 1 ? "," : "") + std::to_string(key);
+    if (out.size() > 1) {
+      out += ',';
+    }
+    out += std::to_string(key);
   }
   return out + "]";
 }

@@ -286,7 +286,8 @@ std::string VoicingTextChart(const ChordEngine& engine, std::size_t count) {
     if (!v.missing.empty()) {
       out += "     без:";
       for (NoteNumber n : v.missing) {
-        out += " " + std::string(NoteName(n));
+        out += ' ';
+        out += NoteName(n);
       }
       out += "\n";
     }

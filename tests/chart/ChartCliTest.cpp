@@ -311,6 +311,8 @@ TEST(ChartName, AWrongCountOrABadFretIsOneLineAndStatus2) {
 // huge argument is cut.
 TEST(ChartCli, BadWordsAreShownEscapedAndCut) {
   const std::string huge(100'000, 'a');
+  // What a message shows of `huge`: its first 60 characters, quoted and cut.
+  const std::string hugeShown = std::string(1, '\'').append(60, 'a').append("…'");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -333,13 +335,13 @@ TEST(ChartCli, BadWordsAreShownEscapedAndCut) {
         "31m"},
        R"('a\x9b31m')"},
       {"Cyrillic stays readable", {"--si", "Си"}, "'Си'"},
-      {"huge argument", {"--frets", huge}, "'" + std::string(60, 'a') + "…'"},
-      {"huge option", {huge}, "'" + std::string(60, 'a') + "…'"},
+      {"huge argument", {"--frets", huge}, hugeShown},
+      {"huge option", {huge}, hugeShown},
       {"newline in an action",
        {"--tonic", "1", "--mode", "1", "--type", "1", "--do", "strum:\x1b[31m"},
        R"('strum:\x1b[31m')"},
       {"escape in a typed fingering", {"--name", "x3\x1b[31m"}, R"('x3\x1b[31m')"},
-      {"huge typed fingering", {"--name", huge}, "'" + std::string(60, 'a') + "…'"},
+      {"huge typed fingering", {"--name", huge}, hugeShown},
       {"newline in a recording's path", {"--listen", "/no/such\n.wav"}, R"('/no/such\n.wav')"},
       {"huge action",
        {"--tonic", "1", "--mode", "1", "--type", "1", "--do", "x" + huge},
@@ -437,7 +439,8 @@ TEST(ChartVoicings, JsonGivesTheRankedListOneVoicingALine) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string& line = run.lines[i];
       ASSERT_EQ(Field(line, "rank"), std::to_string(i + 1)) << line;
-      ASSERT_EQ(Field(line, "shape"), "\"" + list[i].Shape() + "\"") << line;
+      ASSERT_EQ(Field(line, "shape"), std::string(1, '"').append(list[i].Shape()).append("\""))
+          << line;
       EXPECT_EQ(Field(line, "difficulty"), std::to_string(list[i].difficulty)) << line;
       EXPECT_EQ(Field(line, "bass"), std::to_string(list[i].bass)) << line;
     }
