@@ -77,6 +77,7 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
   BuildMissingNotes();
   BuildConstructor();
   BuildMenu();
+  BuildVoicingStrip();
 
   sound_ = std::make_unique<SoundControls>(
       SoundControlWidgets{SoundBtn, CBSndOn, N9, N11AutoSnd, N12UserSnd, N14Together, N15Pereb,
@@ -140,6 +141,8 @@ void TForm1::ConnectFretboard() {
 
 void TForm1::ApplyMenuFromSettings(const Settings& settings) {
   N7->setChecked(engine_.Fretboard().BassOnTonic);
+  NShowVoicings->setChecked(settings.ShowVoicings);
+  NShowVoicingsClick();
   sound_->SetFromSettings(settings.ArpeggioMode, settings.VoiceProgram);
   B1->setText(Utf8(engine_.B1Caption()));
 }
@@ -148,13 +151,15 @@ Settings TForm1::CurrentSettings() const {
   Settings s;
   s.FirstStringOnTop = fretboard_->FirstStringOnTop();
   s.FirstFretOnLeft = fretboard_->FirstFretOnLeft();
-  s.FretCount = engine_.Fretboard().FretCount;
+  // The frets as set: a voicing may show more for a while.
+  s.FretCount = static_cast<std::uint8_t>(engine_.FretCountSetting());
   s.BassOnTonic = engine_.Fretboard().BassOnTonic;
   s.SiLetter = engine_.Si();
   s.StringCount = engine_.Fretboard().StringCount;
   s.AutoSound = engine_.AutoSound();
   s.ArpeggioMode = sound_->ArpeggioMode();
   s.VoiceProgram = sound_->VoiceProgram();
+  s.ShowVoicings = NShowVoicings->isChecked();
   return s;
 }
 

@@ -28,6 +28,7 @@ class SoundControls;
 class SpeedButtonGroup;
 class TFretboard;
 class TSpeedButton;
+class VoicingStrip;
 
 // Holds the window's whole content and asks for all of it.
 class WholeContentScrollArea : public QScrollArea {
@@ -71,6 +72,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void B1Click();
   void PanelTypeMouseMove();
   void N7Click();
+  // "Показывать варианты": the strip of voicings under the board shown or hidden.
+  void NShowVoicingsClick();
   void N10SevenClick(const QAction* sender);
   void StrunClick(int string);
   void OffClick(int string, bool pressed);
@@ -102,6 +105,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void BuildMissingNotes();
   void BuildConstructor();
   void BuildMenu();
+  void BuildVoicingStrip();
   void ConnectSoundMenu();
   void ConnectFretboard();
 
@@ -124,6 +128,9 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void SelectionChanged() override;
   void VerdictChanged() override;
   void PlayChord() override;
+  void VoicingsChanged() override;
+  void LaidVoicingChanged() override;
+  void FretCountChanged() override;
 
   // Sound: the output's state, the one player record, the playback. Declared
   // before the engine so that the chord player stops its workers before the output goes.
@@ -158,6 +165,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   QCheckBox* CBSndOn = nullptr;
   QMenu* N9 = nullptr;
   QAction* N7 = nullptr;
+  QAction* NShowVoicings = nullptr;
+  VoicingStrip* voicingStrip_ = nullptr;
   QAction* B1 = nullptr;
   QAction* N9Six = nullptr;
   QAction* N10Seven = nullptr;

@@ -48,6 +48,9 @@ void TForm1::BuildMenu() {
   B1 = AddItem(settings, QStringLiteral("B1"), QStringLiteral("Обозначать Си буквой \"B\""), 0,
                false);
   connect(B1, &QAction::triggered, this, &TForm1::B1Click);
+  NShowVoicings = AddItem(settings, QStringLiteral("NShowVoicings"),
+                          QStringLiteral("Показывать варианты"), 0, true);
+  connect(NShowVoicings, &QAction::triggered, this, &TForm1::NShowVoicingsClick);
 
   QMenu* guitar = AddMenu(bar, QStringLiteral("N8"), QStringLiteral("Тип гитары"));
   N9Six = AddItem(guitar, QStringLiteral("N9Six"), QStringLiteral("Шестиструнная"), 6, true);

@@ -67,7 +67,11 @@ void VelmoraApp::AboutClick() {
 
 void VelmoraApp::StoreOnClose() {
   // A failed save is reported and the program still ends; the old file stays whole.
-  const SaveResult result = SaveFormCloseSettings(*registry_, form1_->CurrentSettings());
+  const Settings settings = form1_->CurrentSettings();
+  SaveResult result = SaveFormCloseSettings(*registry_, settings);
+  if (result.ok) {
+    result = SaveWindowSettings(*registry_, settings);
+  }
   if (!result.ok) {
     ShowMessage(QString::fromStdString(result.message));
   }

@@ -64,6 +64,9 @@ void LoadSettings(SettingsRegistry& registry, Settings& settings) {
   if (const auto voice = registry.ReadInteger(kVoiceType.name)) {
     settings.VoiceProgram = LowByte(*voice);
   }
+  if (const auto strip = registry.ReadBool(kShowVoicings.name)) {
+    settings.ShowVoicings = *strip;
+  }
 
   registry.CloseKey();
 }
@@ -90,6 +93,14 @@ SaveResult SaveFormCloseSettings(SettingsRegistry& registry, const Settings& set
   registry.WriteBool(kAutoSound.name, settings.AutoSound);
   registry.WriteBool(kSoundType.name, settings.ArpeggioMode);
   registry.WriteInteger(kVoiceType.name, settings.VoiceProgram);
+  return Finish(registry);
+}
+
+SaveResult SaveWindowSettings(SettingsRegistry& registry, const Settings& settings) {
+  if (!registry.OpenKey(kSettingsKeyPath, true)) {
+    return {false, registry.ErrorMessage()};
+  }
+  registry.WriteBool(kShowVoicings.name, settings.ShowVoicings);
   return Finish(registry);
 }
 

@@ -1,6 +1,6 @@
-// The nine user settings, the values they are stored under, and the three
-// routines that read them at start and store them: the fretboard three from the
-// fretboard dialog, the other six when the main window closes.
+// The ten user settings, the values they are stored under, and the routines
+// that read them at start and store them: the fretboard three from the fretboard
+// dialog, the other seven when the main window closes.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,8 @@ inline constexpr StoredSetting<std::uint8_t> kSixSeven{"SixSeven", kDefaultStrin
 inline constexpr StoredSetting<bool> kAutoSound{"AutoSound", kDefaultAutoSound};
 inline constexpr StoredSetting<bool> kSoundType{"SoundType", false};       // plucked together
 inline constexpr StoredSetting<std::uint8_t> kVoiceType{"VoiceType", 25};  // steel strings
+// The strip of voicings under the board is shown.
+inline constexpr StoredSetting<bool> kShowVoicings{"ShowVoicings", true};
 
 // The values of "Первый лад" as stored in "LeftRight".
 inline constexpr std::int32_t kFirstFretLeftIndex = 0;
@@ -52,6 +54,7 @@ struct Settings {
   bool AutoSound = kAutoSound.byDefault;             // play after every change
   bool ArpeggioMode = kSoundType.byDefault;          // off: all strings at once
   std::uint8_t VoiceProgram = kVoiceType.byDefault;  // General MIDI: 24 nylon, 25 steel
+  bool ShowVoicings = kShowVoicings.byDefault;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -77,5 +80,9 @@ void LoadSettings(SettingsRegistry& registry, Settings& settings);
 // in this order: the part of the main window's closing that keeps the settings.
 [[nodiscard]] SaveResult SaveFormCloseSettings(SettingsRegistry& registry,
                                                const Settings& settings);
+
+// Stores "ShowVoicings": what the main window has beyond those six, stored right
+// after them when it closes.
+[[nodiscard]] SaveResult SaveWindowSettings(SettingsRegistry& registry, const Settings& settings);
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-// Loading and storing the nine settings through their key file: every value
+// Loading and storing the ten settings through their key file: every value
 // name, type, default, conversion and check, and what each save writes.
 #include "settings/SettingsStore.h"
 
@@ -58,7 +58,8 @@ std::string Describe(const Settings& s) {
          " StringCount=" + std::to_string(s.StringCount) +
          " AutoSound=" + std::to_string(s.AutoSound) +
          " ArpeggioMode=" + std::to_string(s.ArpeggioMode) +
-         " VoiceProgram=" + std::to_string(s.VoiceProgram);
+         " VoiceProgram=" + std::to_string(s.VoiceProgram) +
+         " ShowVoicings=" + std::to_string(s.ShowVoicings);
 }
 
 // --- Loading ------------------------------------------------------------------
@@ -189,6 +190,10 @@ const LoadCase kLoadCases[] = {
     {"VoiceType280KeepsItsLowByte24", DWordLine("VoiceType", 280), {.VoiceProgram = 24}},
     {"VoiceTypeMinusOneKeepsItsLowByte255", DWordLine("VoiceType", -1), {.VoiceProgram = 255}},
     {"VoiceTypeAsTextIsIgnored", TextLine("VoiceType", "24"), {.VoiceProgram = 25}},
+
+    {"ShowVoicingsZeroHidesTheStrip", DWordLine("ShowVoicings", 0), {.ShowVoicings = false}},
+    {"ShowVoicings256ShowsIt", DWordLine("ShowVoicings", 256), {.ShowVoicings = true}},
+    {"ShowVoicingsAsTextIsIgnored", TextLine("ShowVoicings", "0"), {.ShowVoicings = true}},
 
     {"LaterLineOfANameWins", DWordLine("LadCount", 4) + DWordLine("LadCount", 9), {.FretCount = 9}},
     {"WindowsLineEnds",
@@ -345,6 +350,21 @@ TEST(SaveFormCloseSettings, WritesExactlyTheSixInTheirOrder) {
                                           DWord("SoundType", 1), DWord("VoiceType", 24)};
   EXPECT_EQ(StoredValues(config), expected);
   EXPECT_FALSE(registry.KeyIsOpen());
+}
+
+TEST(SaveWindowSettings, WritesTheStripOfVoicingsAfterWhatIsThere) {
+  TempConfig config;
+  SettingsRegistry registry{config.Root()};
+  ASSERT_TRUE(SaveFormCloseSettings(registry, Settings{}).ok);
+  const SaveResult saved = SaveWindowSettings(registry, Settings{.ShowVoicings = false});
+  ASSERT_TRUE(saved.ok) << saved.message;
+  const std::vector<KeyValue> expected = {
+      DWord("Bas2Ton", 0),   Text("Si", "H"),        DWord("SixSeven", 6),    DWord("AutoSound", 1),
+      DWord("SoundType", 0), DWord("VoiceType", 25), DWord("ShowVoicings", 0)};
+  EXPECT_EQ(StoredValues(config), expected);
+  Settings loaded;
+  LoadSettings(registry, loaded);
+  EXPECT_FALSE(loaded.ShowVoicings);
 }
 
 TEST(SaveFormCloseSettings, KeepsTheFretboardValuesAndValuesAUserAdded) {

@@ -28,7 +28,7 @@ mkdir -p "$(dirname "$file")"
 printf '[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"SixSeven"=dword:00000007\n"Si"=sz:"B"\n' >"$file"
 status=$(run_and_end TERM)
 [[ "$status" == 0 ]] || { echo "closing on SIGTERM exited with $status"; exit 1; }
-for name in Bas2Ton Si SixSeven AutoSound SoundType VoiceType; do
+for name in Bas2Ton Si SixSeven AutoSound SoundType VoiceType ShowVoicings; do
   grep -q "\"$name\"=" "$file" || { echo "closing did not store $name"; cat "$file"; exit 1; }
 done
 grep -q '"SixSeven"=dword:00000007' "$file" || { echo "the guitar type was not kept"; cat "$file"; exit 1; }

@@ -108,7 +108,7 @@ class TestApp : public QObject {
     }
     QCOMPARE(StoredInteger(root, "SixSeven"), std::optional<std::int32_t>(7));
     QCOMPARE(StoredInteger(root, "AutoSound"), std::optional<std::int32_t>(1));
-    QVERIFY2(!StoredInteger(root, "LadCount"), "closing stores only its six values");
+    QVERIFY2(!StoredInteger(root, "LadCount"), "closing stores only its seven values");
     {
       auto app = StartApp(root);
       QCOMPARE(app->Form1().windowTitle(), QStringLiteral("Velmora - семиструнная"));
@@ -120,6 +120,39 @@ class TestApp : public QObject {
       QCOMPARE(app->Form1().windowTitle(), QStringLiteral("Velmora - семиструнная"));
       QCOMPARE(StoredInteger(root, "SixSeven"), std::optional<std::int32_t>(7));
       EndWithExit(*app);
+    }
+  }
+
+  void theVoicingStripIsStoredOnCloseAndKeptAfterARestart() {
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    const auto stripShown = [](VelmoraApp& app) {
+      return app.Form1().findChild<QWidget*>("VoicingStrip")->isVisible();
+    };
+    {
+      auto app = StartApp(root);
+      QVERIFY(Item(*app, "NShowVoicings")->isChecked());
+      QVERIFY(stripShown(*app));
+      Item(*app, "NShowVoicings")->trigger();
+      app->Form1().close();
+    }
+    QCOMPARE(StoredInteger(root, "ShowVoicings"), std::optional<std::int32_t>(0));
+    {
+      auto app = StartApp(root);
+      QVERIFY(!Item(*app, "NShowVoicings")->isChecked());
+      QVERIFY(!stripShown(*app));
+      // "Выход" stores nothing: the strip stays hidden for the next start.
+      Item(*app, "NShowVoicings")->trigger();
+      QVERIFY(stripShown(*app));
+      EndWithExit(*app);
+    }
+    QCOMPARE(StoredInteger(root, "ShowVoicings"), std::optional<std::int32_t>(0));
+    // A value of another type leaves the strip shown, as a missing one does.
+    Store(root, [](SettingsRegistry& r) { r.WriteString("ShowVoicings", "0"); });
+    {
+      auto app = StartApp(root);
+      QVERIFY(Item(*app, "NShowVoicings")->isChecked());
+      QVERIFY(stripShown(*app));
     }
   }
 

@@ -159,7 +159,19 @@ void WindowLayout::windowFitsItsContentsWithABorder() {
   QCOMPARE(client->width(), 646);
   QCOMPARE(w.form->centralWidget()->width(), 666);
   const QWidget* absent = w.Find(QStringLiteral("AbsentField"));
-  QCOMPARE(client->height(), absent->y() + absent->height());
+  // The strip of voicings lies below the line of missing notes and the window grows down for it.
+  const QWidget* strip = w.Find(QStringLiteral("VoicingStrip"));
+  QVERIFY(strip->isVisible());
+  QVERIFY(strip->y() >= absent->y() + absent->height());
+  QCOMPARE(strip->width(), client->width());
+  QCOMPARE(client->height(), strip->y() + strip->height());
+
+  velmora::Settings settings = velmora::testing::QuietSettings();
+  settings.ShowVoicings = false;
+  Window without(settings);
+  QCOMPARE(without.Find(QStringLiteral("Form1Client"))->height(),
+           without.Find(QStringLiteral("AbsentField"))->y() +
+               without.Find(QStringLiteral("AbsentField"))->height());
   // On a screen with room for it, the window shows everything without scrolling.
   auto* scroll = w.Find<QScrollArea>(QStringLiteral("Form1Scroll"));
   QVERIFY(!scroll->horizontalScrollBar()->isVisible());

@@ -1,6 +1,7 @@
 // Pictures of the window in the states a person checks against the declared
 // layout: six and seven strings, first fret right and left, a barre, a red
-// repeat with a blue bass, and missing notes. Written into the build tree.
+// repeat with a blue bass, missing notes, and the strip of voicings with one of
+// them laid on the board. Written into the build tree.
 #include <QDir>
 #include <QTest>
 
@@ -20,7 +21,16 @@ class WindowPictures : public QObject {
 
 namespace {
 
-enum class Scene { Start, Barre, RepeatAndBass, Missing, Screenshot };
+enum class Scene {
+  Start,
+  Barre,
+  RepeatAndBass,
+  Missing,
+  Screenshot,
+  VoicingC,
+  VoicingF,
+  VoicingSeven
+};
 
 }  // namespace
 Q_DECLARE_METATYPE(Scene)
@@ -42,6 +52,11 @@ void WindowPictures::pictures_data() {
   // The README's picture (scripts/update-screenshot.sh copies it to docs/): the
   // settings of a first run, with Ля minor seventh chosen.
   QTest::newRow("screenshot") << 6 << false << false << 5 << Scene::Screenshot;
+  // The strip of voicings: До major as it starts, the second voicing laid; Фа
+  // major with its barre laid; Ре minor seventh on seven strings, from the second page.
+  QTest::newRow("voicings-six-c") << 6 << false << false << 5 << Scene::VoicingC;
+  QTest::newRow("voicings-six-f") << 6 << false << false << 5 << Scene::VoicingF;
+  QTest::newRow("voicings-seven-dm7") << 7 << false << false << 5 << Scene::VoicingSeven;
 }
 
 void WindowPictures::pictures() {
@@ -78,6 +93,23 @@ void WindowPictures::pictures() {
       w.Click(QStringLiteral("ButLa"));
       w.Click(QStringLiteral("ButMin"));
       w.Click(QStringLiteral("ButSept"));
+      break;
+    case Scene::VoicingC:
+      QTest::qWait(0);
+      w.Click(QStringLiteral("Voicing2"));
+      break;
+    case Scene::VoicingF:
+      w.Click(QStringLiteral("ButFa"));
+      QTest::qWait(0);
+      w.Click(QStringLiteral("Voicing1"));
+      break;
+    case Scene::VoicingSeven:
+      w.Click(QStringLiteral("ButRe"));
+      w.Click(QStringLiteral("ButMin"));
+      w.Click(QStringLiteral("ButSept"));
+      QTest::qWait(0);
+      w.Click(QStringLiteral("VoicingsNext"));
+      w.Click(QStringLiteral("Voicing3"));
       break;
   }
   QTest::qWait(50);
