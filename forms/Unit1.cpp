@@ -335,6 +335,9 @@ void TForm1::FitToContents() {
   client_->setFixedSize(extent.right() + 1, extent.bottom() + 1);
   scroll_->widget()->setFixedSize(client_->width() + 2 * kBorderWidth,
                                   client_->height() + 2 * kBorderWidth);
+  // The window's size hint follows the contents, which grow and shrink with the
+  // strip of voicings.
+  scroll_->updateGeometry();
   FitToScreen();
 }
 
