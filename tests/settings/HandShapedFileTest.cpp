@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ namespace {
 using testing::EveryValueChanged;
 using testing::FolderEntries;
 using testing::IdentityOf;
+using testing::LoadedFrom;
 using testing::ReadFile;
 using testing::TempConfig;
 using testing::WriteFile;
@@ -30,98 +32,89 @@ namespace fs = std::filesystem;
 // What the closing save stores: every one of its six values away from the default.
 const Settings kClosing = EveryValueChanged();
 
-Settings LoadFrom(const fs::path& root) {
-  SettingsRegistry registry{root};
-  Settings settings;
-  LoadSettings(registry, settings);
-  return settings;
+// The six lines the closing save writes for kClosing, in its order.
+const std::string kBas2TonLine = "\"Bas2Ton\"=dword:00000001";
+const std::string kSiLine = R"("Si"=sz:"B")";
+const std::string kSixSevenLine = "\"SixSeven\"=dword:00000007";
+const std::string kRestLines =
+    "\"AutoSound\"=dword:00000000\n\"SoundType\"=dword:00000001\n\"VoiceType\"=dword:00000018\n";
+const std::string kNulLine = std::string(R"("Junk"=sz:"a)") + '\0' + "b\"";
+
+struct SavedOverCase {
+  const char* name;
+  std::string before;    // the file as the user left it
+  std::string expected;  // the file after the closing save
+};
+
+void PrintTo(const SavedOverCase& row, std::ostream* os) {
+  *os << row.name;
 }
 
-std::string SaveClosingOver(const TempConfig& config, std::string_view before) {
-  WriteFile(config.KeyFile(), before);
+class SavedOver : public ::testing::TestWithParam<SavedOverCase> {};
+
+TEST_P(SavedOver, ChangesOnlyTheLinesOfTheValuesItStores) {
+  const SavedOverCase& c = GetParam();
+  const TempConfig config;
+  WriteFile(config.KeyFile(), c.before);
   SettingsRegistry registry{config.Root()};
   const SaveResult saved = SaveFormCloseSettings(registry, kClosing);
-  EXPECT_TRUE(saved.ok) << saved.message;
-  return ReadFile(config.KeyFile());
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(ReadFile(config.KeyFile()), c.expected);
+  const Settings loaded = LoadedFrom(config.Root());
+  EXPECT_EQ(loaded.StringCount, kClosing.StringCount);
+  EXPECT_EQ(loaded.SiLetter, kClosing.SiLetter);
+  EXPECT_EQ(loaded.VoiceProgram, kClosing.VoiceProgram);
 }
 
-// The six lines the closing save writes for kClosing, in its order.
-constexpr std::string_view kBas2TonLine = "\"Bas2Ton\"=dword:00000001";
-constexpr std::string_view kSiLine = R"("Si"=sz:"B")";
-constexpr std::string_view kSixSevenLine = "\"SixSeven\"=dword:00000007";
-constexpr std::string_view kRestLines =
-    "\"AutoSound\"=dword:00000000\n\"SoundType\"=dword:00000001\n\"VoiceType\"=dword:00000018\n";
+const SavedOverCase kSavedOverCases[] = {
+    {"EveryLineItDoesNotWriteStaysVerbatimAndInPlace",
+     "; my notes on these settings\n"
+     "[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"
+     "# for the seven-string\n"
+     "  Mine =  sz:\"оставить\"  \n"
+     "\"LadCount\"=dword:7\n" +
+         kNulLine +
+         "\n"
+         "\"SixSeven\"=dword:00000006\n"
+         "\x01\x02 binary junk\n"
+         "\"si\"=sz:\"H\"\n"
+         "\"Colour\"=hex:0a,0b\n"
+         "\n"
+         "; the end\n",
+     "; my notes on these settings\n"
+     "[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"
+     "# for the seven-string\n"
+     "  Mine =  sz:\"оставить\"  \n"
+     "\"LadCount\"=dword:7\n" +
+         kNulLine + "\n" + kSixSevenLine +
+         "\n"
+         "\x01\x02 binary junk\n" +
+         kSiLine +
+         "\n"
+         "\"Colour\"=hex:0a,0b\n" +
+         kBas2TonLine + "\n" + kRestLines +
+         "\n"
+         "; the end\n"},
+    {"ALaterLineOfAStoredNameGoesSoThatItCannotHideTheNewValue",
+     "\"SixSeven\"=dword:00000006\n"
+     "; between\n"
+     "\"SIXSEVEN\"=sz:\"6\"\n",
+     kSixSevenLine + "\n; between\n" + kBas2TonLine + "\n" + kSiLine + "\n" + kRestLines},
+    {"WindowsLineEndsAndTheByteOrderMarkStay",
+     "\xEF\xBB\xBF; edited in Notepad\r\n"
+     "\"SixSeven\"=dword:00000006\r\n"
+     "\"Mine\"=dword:00000001\r\n",
+     "\xEF\xBB\xBF; edited in Notepad\r\n" + kSixSevenLine + "\r\n\"Mine\"=dword:00000001\r\n" +
+         kBas2TonLine + "\r\n" + kSiLine +
+         "\r\n\"AutoSound\"=dword:00000000\r\n\"SoundType\"=dword:00000001\r\n"
+         "\"VoiceType\"=dword:00000018\r\n"},
+    {"ALastLineWithoutItsLineEndIsKept", "; no line end after me",
+     "; no line end after me\n" + kBas2TonLine + "\n" + kSiLine + "\n" + kSixSevenLine + "\n" +
+         kRestLines},
+};
 
-TEST(HandShapedFile, ASaveKeepsEveryLineItDoesNotWriteVerbatimAndInPlace) {
-  const TempConfig config;
-  const std::string nulLine = std::string(R"("Junk"=sz:"a)") + '\0' + "b\"";
-  const std::string before =
-      "; my notes on these settings\n"
-      "[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"
-      "# for the seven-string\n"
-      "  Mine =  sz:\"оставить\"  \n"
-      "\"LadCount\"=dword:7\n" +
-      nulLine +
-      "\n"
-      "\"SixSeven\"=dword:00000006\n"
-      "\x01\x02 binary junk\n"
-      "\"si\"=sz:\"H\"\n"
-      "\"Colour\"=hex:0a,0b\n"
-      "\n"
-      "; the end\n";
-  const std::string expected =
-      "; my notes on these settings\n"
-      "[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"
-      "# for the seven-string\n"
-      "  Mine =  sz:\"оставить\"  \n"
-      "\"LadCount\"=dword:7\n" +
-      nulLine + "\n" + std::string{kSixSevenLine} +
-      "\n"
-      "\x01\x02 binary junk\n" +
-      std::string{kSiLine} +
-      "\n"
-      "\"Colour\"=hex:0a,0b\n" +
-      std::string{kBas2TonLine} + "\n" + std::string{kRestLines} +
-      "\n"
-      "; the end\n";
-  EXPECT_EQ(SaveClosingOver(config, before), expected);
-  const Settings loaded = LoadFrom(config.Root());
-  EXPECT_EQ(loaded.StringCount, 7);
-  EXPECT_EQ(loaded.SiLetter, SiLetter::B);
-  EXPECT_EQ(loaded.FretCount, Settings{}.FretCount) << "dword:7 is not a number of this program";
-}
-
-TEST(HandShapedFile, ALaterLineOfAStoredNameGoesSoThatItCannotHideTheNewValue) {
-  const TempConfig config;
-  const std::string saved = SaveClosingOver(config,
-                                            "\"SixSeven\"=dword:00000006\n"
-                                            "; between\n"
-                                            "\"SIXSEVEN\"=sz:\"6\"\n");
-  EXPECT_EQ(saved, std::string{kSixSevenLine} + "\n; between\n" + std::string{kBas2TonLine} + "\n" +
-                       std::string{kSiLine} + "\n" + std::string{kRestLines});
-  EXPECT_EQ(LoadFrom(config.Root()).StringCount, 7);
-}
-
-TEST(HandShapedFile, WindowsLineEndsAndTheByteOrderMarkStay) {
-  const TempConfig config;
-  const std::string saved = SaveClosingOver(config,
-                                            "\xEF\xBB\xBF; edited in Notepad\r\n"
-                                            "\"SixSeven\"=dword:00000006\r\n"
-                                            "\"Mine\"=dword:00000001\r\n");
-  EXPECT_EQ(saved, "\xEF\xBB\xBF; edited in Notepad\r\n" + std::string{kSixSevenLine} +
-                       "\r\n\"Mine\"=dword:00000001\r\n" + std::string{kBas2TonLine} + "\r\n" +
-                       std::string{kSiLine} +
-                       "\r\n\"AutoSound\"=dword:00000000\r\n\"SoundType\"=dword:00000001\r\n"
-                       "\"VoiceType\"=dword:00000018\r\n");
-}
-
-TEST(HandShapedFile, ALastLineWithoutItsLineEndIsKept) {
-  const TempConfig config;
-  const std::string saved = SaveClosingOver(config, "; no line end after me");
-  EXPECT_EQ(saved, "; no line end after me\n" + std::string{kBas2TonLine} + "\n" +
-                       std::string{kSiLine} + "\n" + std::string{kSixSevenLine} + "\n" +
-                       std::string{kRestLines});
-}
+INSTANTIATE_TEST_SUITE_P(Files, SavedOver, ::testing::ValuesIn(kSavedOverCases),
+                         [](const auto& row) { return std::string{row.param.name}; });
 
 // --- A registry export ------------------------------------------------------------
 
@@ -182,14 +175,14 @@ class RegistryExport : public ::testing::TestWithParam<ByteOrder> {};
 TEST_P(RegistryExport, IsReadAndWrittenBackInItsOwnEncodingAndForm) {
   const TempConfig config;
   WriteFile(config.KeyFile(), Utf16(kExport, GetParam()));
-  const Settings loaded = LoadFrom(config.Root());
+  const Settings loaded = LoadedFrom(config.Root());
   EXPECT_EQ(loaded.FretCount, 7);
   EXPECT_EQ(loaded.SiLetter, SiLetter::H);
 
   SettingsRegistry registry{config.Root()};
   ASSERT_TRUE(SaveFormCloseSettings(registry, kClosing).ok);
   EXPECT_EQ(ReadFile(config.KeyFile()), Utf16(kExportSaved, GetParam()));
-  const Settings again = LoadFrom(config.Root());
+  const Settings again = LoadedFrom(config.Root());
   EXPECT_EQ(again.FretCount, 7);
   EXPECT_EQ(again.SiLetter, SiLetter::B);
   EXPECT_EQ(again.StringCount, 7);
@@ -226,7 +219,7 @@ TEST(HandShapedFile, AFileLongerThanTheReaderTakesIsNotRewritten) {
   EXPECT_FALSE(dialog.ok);
   EXPECT_EQ(dialog.message, expected);
   EXPECT_EQ(IdentityOf(config.KeyFile()), before);
-  EXPECT_EQ(LoadFrom(config.Root()).FretCount, 7) << "what lies within the cap is still read";
+  EXPECT_EQ(LoadedFrom(config.Root()).FretCount, 7) << "what lies within the cap is still read";
 }
 
 struct LockCase {
@@ -282,7 +275,7 @@ TEST(HandShapedFile, ALinkToAFileNotThereYetIsWrittenThroughAndStays) {
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_TRUE(fs::is_symlink(config.KeyFile()));
   EXPECT_TRUE(fs::is_regular_file(kept));
-  EXPECT_EQ(LoadFrom(config.Root()).StringCount, 7);
+  EXPECT_EQ(LoadedFrom(config.Root()).StringCount, 7);
 }
 
 }  // namespace

@@ -43,10 +43,7 @@ std::string TextLine(std::string_view name, std::string_view text) {
 }
 
 Settings LoadFrom(const TempConfig& config) {
-  SettingsRegistry registry{config.Root()};
-  Settings settings;
-  LoadSettings(registry, settings);
-  return settings;
+  return testing::LoadedFrom(config.Root());
 }
 
 std::string Describe(const Settings& s) {

@@ -43,6 +43,14 @@ class TempConfig {
   TempFolder folder_{"velmora-settings"};
 };
 
+// The settings as the program loads them at start from the key below `root`.
+inline Settings LoadedFrom(const std::filesystem::path& root) {
+  SettingsRegistry registry{root};
+  Settings settings;
+  LoadSettings(registry, settings);
+  return settings;
+}
+
 inline void WriteFile(const std::filesystem::path& path, std::string_view content) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
