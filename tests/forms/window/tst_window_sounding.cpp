@@ -16,6 +16,7 @@ class WindowSounding : public QObject {
 
  private slots:
   void followsEveryChangeOfTheBoard();
+  void followsAVoicingChosenFromTheStrip();
   void tooltipListsTheOtherNames();
   void lettersFollowTheChoiceForSi();
   void aLongTextIsCutShortAndStandsWholeInTheTooltip();
@@ -80,6 +81,25 @@ void WindowSounding::followsEveryChangeOfTheBoard() {
   QCOMPARE(Sounding(w)->toolTip(), QString());
 }
 
+void WindowSounding::followsAVoicingChosenFromTheStrip() {
+  Window w;
+  QTest::qWait(0);  // the strip shows a new list once the click that brought it is done
+  QCOMPARE(Shown(w), QStringLiteral("Звучит: C/E"));
+  w.Click(QStringLiteral("Voicing1"));  // x32010
+  QCOMPARE(w.Engine().LaidVoicing(), std::optional<std::size_t>(0));
+  QCOMPARE(Shown(w), QStringLiteral("Звучит: C"));
+  QCOMPARE(DarkRed(w), QString());
+  for (const char* diagram : {"Voicing2", "Voicing5"}) {
+    w.Click(QString::fromLatin1(diagram));
+    const auto& laid = w.Engine().Voicings()[*w.Engine().LaidVoicing()];
+    const auto names = velmora::NameChord(velmora::SoundingNotes(laid.StringCount, laid.StringFret),
+                                          w.Engine().Selection());
+    QVERIFY(!names.empty());
+    QCOMPARE(Shown(w), QStringLiteral("Звучит: ") + QString::fromStdString(velmora::ChordNameSymbol(
+                                                        names.front(), velmora::SiLetter::H)));
+  }
+}
+
 void WindowSounding::tooltipListsTheOtherNames() {
   Window w;
   w.Click(QStringLiteral("ButLa"));
@@ -132,12 +152,14 @@ void WindowSounding::picture_data() {
   QTest::newRow("sounding-inversion") << "";
   QTest::newRow("sounding-other-chord") << "But7";
   QTest::newRow("sounding-note-names") << "off6 off3";
+  QTest::newRow("sounding-voicing") << "Voicing3";
 }
 
 // Pictures for a person to look at: the label beside the symbol it is read against.
 void WindowSounding::picture() {
   QFETCH(QString, clicks);
   Window w;
+  QTest::qWait(0);
   for (const QString& name : clicks.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     w.Click(name);
   }
