@@ -50,7 +50,7 @@ int ListenToFile(const Options& options, std::ostream& out, std::ostream& err) {
   for (const auto& note : notes) {
     if (options.json) {
       out << R"({"time":)" << Fixed(note.time, 3) << R"(,"freq":)" << Fixed(note.hz, 2)
-          << R"(,"midi":)" << note.key << R"(,"note":)" << int{listen::NoteOfKey(note.key)}
+          << R"(,"midi":)" << note.key << R"(,"note":)" << int{NoteOfKey(note.key)}
           << R"(,"cents":)" << Fixed(note.cents, 1) << R"(,"string":)" << note.string << "}\n";
     } else {
       out << Fixed(note.time, 2) << " s  " << listen::KeyName(note.key, options.si) << "  "

@@ -37,7 +37,7 @@ constexpr const PerString<std::uint8_t>& OpenStringNotes(int stringCount) {
 
 // The note of a MIDI key, octaves not told apart: key 60 (and every C) is До.
 constexpr NoteNumber NoteOfKey(int key) {
-  return static_cast<NoteNumber>(key % 12 + 1);
+  return static_cast<NoteNumber>((key % 12 + 12) % 12 + 1);
 }
 
 // The notes on every fret, from the open keys above: Ми Си Соль Ре Ля Ми from

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Notes.h"
+#include "core/Tuning.h"  // NoteOfKey
 
 namespace velmora::listen {
 
@@ -23,11 +24,6 @@ struct NearestKey {
   double cents = 0.0;  // the pitch's deviation from that key, -50..50
 };
 NearestKey NearestKeyOf(double hz, double a4 = kDefaultA4);
-
-// The note of a MIDI key without octave: key 60 is До, 1.
-constexpr NoteNumber NoteOfKey(int key) {
-  return static_cast<NoteNumber>(((key % 12) + 12) % 12 + 1);
-}
 
 // The Latin name of a key with its octave, Си written with the program's letter: "E2", "H3",
 // "F#4".
