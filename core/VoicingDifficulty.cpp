@@ -6,6 +6,34 @@
 
 namespace velmora {
 
+namespace {
+
+int Count(std::uint8_t bits) {
+  int count = 0;
+  for (; bits != 0; bits &= static_cast<std::uint8_t>(bits - 1)) {
+    ++count;
+  }
+  return count;
+}
+
+int Lowest(std::uint8_t bits) {
+  int bit = 0;
+  while (bits != 0 && (bits & (1U << bit)) == 0) {
+    ++bit;
+  }
+  return bit;
+}
+
+int Highest(std::uint8_t bits) {
+  int bit = 7;
+  while (bit > 0 && (bits & (1U << bit)) == 0) {
+    --bit;
+  }
+  return bit;
+}
+
+}  // namespace
+
 StringCounts CountStrings(const Voicing& v) {
   StringCounts c;
   const auto& open = OpenStringNotes(v.StringCount);
@@ -21,6 +49,12 @@ StringCounts CountStrings(const Voicing& v) {
     const std::uint64_t key = std::uint64_t{1} << ((open[s] + v.StringFret[s] - 32) & 63);
     c.unisons += (keys & key) != 0 ? 1 : 0;
     keys |= key;
+    const auto bit = static_cast<std::uint8_t>(1U << s);
+    if (v.StringFret[s] == 0) {
+      c.open |= bit;
+    } else {
+      c.onFret[static_cast<std::size_t>(v.StringFret[s] - v.lowestFret)] |= bit;
+    }
   }
   return c;
 }
@@ -38,9 +72,8 @@ VoicingFeatures MeasureVoicing(const Voicing& v, const Chord& chord, const Strin
   f.barre = v.barre != 0;
   if (f.barre) {
     // Open strings before the barre's first string.
-    for (int s = 1; s <= n && v.StringFret[s] != v.barre; ++s) {
-      f.openBelowBarre += v.StringFret[s] == 0 ? 1 : 0;
-    }
+    const int first = Lowest(c.onFret[0]);
+    f.openBelowBarre = Count(static_cast<std::uint8_t>(c.open & ((1U << first) - 1)));
   }
   f.span = v.Span();
   f.fullStretch = f.span >= kVoicingMaxSpan;
@@ -50,29 +83,20 @@ VoicingFeatures MeasureVoicing(const Voicing& v, const Chord& chord, const Strin
   // Two fingers on one fret with a string between them fretted further up the
   // neck cross each other. Across neighbouring strings the hand takes that in
   // its stride (D: xx0232); wider, it must twist. The widest such pair counts,
-  // by its distance in strings beyond two. Three fingers of their own at least.
-  if (v.fingers - (f.barre ? 1 : 0) >= 3) {
-    std::array<int, kMaxStrings> held{};  // strings fretted by a finger of their own
-    int count = 0;
-    for (int s = 1; s <= n; ++s) {
-      if (v.IsFretted(s) && v.StringFret[s] != v.barre) {
-        held[count++] = s;
+  // by its distance in strings beyond two. The barre's strings have no finger
+  // of their own.
+  std::uint8_t higher = 0;  // strings fretted above the fret looked at
+  for (int k = kVoicingMaxSpan; k >= 0; --k) {
+    const std::uint8_t here = c.onFret[static_cast<std::size_t>(k)];
+    if (Count(here) >= 2 && !(f.barre && k == 0)) {
+      const int a = Lowest(here);
+      const int b = Highest(here);
+      const auto between = static_cast<std::uint8_t>(((1U << b) - 1) & ~((2U << a) - 1));
+      if ((higher & between) != 0) {
+        f.twist = std::max(f.twist, b - a - 2);
       }
     }
-    for (int i = 0; i + 2 < count; ++i) {
-      for (int j = i + 2; j < count; ++j) {
-        const int a = held[i];
-        const int b = held[j];
-        if (v.StringFret[a] != v.StringFret[b] || b - a - 2 <= f.twist) {
-          continue;
-        }
-        for (int k = i + 1; k < j; ++k) {
-          if (v.StringFret[held[k]] > v.StringFret[a]) {
-            f.twist = b - a - 2;
-          }
-        }
-      }
-    }
+    higher |= here;
   }
 
   // A power chord is root, fifth and octave on neighbouring bass strings: the

@@ -3,6 +3,8 @@
 // each weight is what it is).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "ChordFormulas.h"
@@ -61,6 +63,9 @@ struct StringCounts {
   int low = 0;             // the highest-numbered sounding string
   int mutedAfterHigh = 0;  // muted strings numbered above `high`
   int unisons = 0;         // strings sounding the key of a higher-pitched string
+  std::uint8_t open = 0;   // bit s for an open string s
+  // Bit s of element k for string s fretted on the voicing's lowest fretted fret + k.
+  std::array<std::uint8_t, kVoicingMaxSpan + 1> onFret{};
 };
 
 StringCounts CountStrings(const Voicing& voicing);

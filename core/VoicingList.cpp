@@ -40,7 +40,7 @@ struct Choice {
 // Most lists are a few hundred long; seven strings in open G, where most open
 // strings are chord notes, reach a few thousand.
 constexpr std::size_t ExpectedVoicings(int strings) {
-  return strings == 7 ? 4096 : 1024;
+  return strings == 7 ? 8192 : 1024;
 }
 
 // At most: muted, open, and the four frets of the hand position.
@@ -61,6 +61,9 @@ struct Partial {
   std::uint8_t mutedAfterHigh = 0;  // muted strings since
   std::uint8_t unisons = 0;         // strings sounding a key already sounding
   NoteMask sounded = 0;
+  std::uint8_t open = 0;  // bit s for an open string s
+  // Bit s of element k for string s fretted on the position's fret + k.
+  std::array<std::uint8_t, kVoicingMaxSpan + 1> onFret{};
   std::uint64_t keys = 0;  // the keys sounding, bit k for key k - 32
   bool gap = false;        // an open or muted string since the last string on the position's fret
   bool barreOk = true;     // no open or muted string between strings on the position's fret
@@ -138,11 +141,8 @@ class Search {
     }
   }
 
+  // Places string `string` every way it can go, and the strings below it.
   void Place(int string, const Partial& so) {
-    if (string > strings_) {
-      Finish(so);
-      return;
-    }
     const int remaining = strings_ - string + 1;
     if (so.sounding + remaining < minSounding_) {
       return;
@@ -153,6 +153,10 @@ class Search {
     if (countedSize_ - so.covered - remaining > best_ ||
         Count(static_cast<NoteMask>(unheard & ~notesFrom_[string])) > best_ ||
         (window_ >= 1 && so.atWindow == 0 && !reachesWindowFrom_[string])) {
+      return;
+    }
+    if (string > strings_) {
+      Finish(so);
       return;
     }
     for (int c = 0; c < choiceCount_[string]; ++c) {
@@ -183,14 +187,19 @@ class Search {
         if (choice.note == exclusive_ && ++next.exclusives > 1) {
           continue;
         }
+        const auto bit = static_cast<std::uint8_t>(1U << string);
         if (choice.fret == 0) {
           next.gap = so.atWindow > 0;
+          next.open |= bit;
         } else if (choice.fret == window_) {
           next.barreOk = so.barreOk && !so.gap;
           next.gap = false;
           ++next.atWindow;
         } else {
           ++next.above;
+        }
+        if (choice.fret != 0) {
+          next.onFret[static_cast<std::size_t>(choice.fret - window_)] |= bit;
         }
         next.highest = std::max(so.highest, choice.fret);
         // One finger at least holds the position's fret, so three are left
@@ -245,10 +254,11 @@ class Search {
     v.highestFret = static_cast<std::uint8_t>(so.highest);
     v.bassString = so.bassString;
     v.bass = bass;
-    const auto unheard = static_cast<NoteMask>(counted_ & ~so.sounded);
-    for (NoteNumber note : chordNotes_) {
-      if ((Bit(note) & unheard) != 0) {
-        v.missing.Append(note);
+    if (const auto unheard = static_cast<NoteMask>(counted_ & ~so.sounded); unheard != 0) {
+      for (NoteNumber note : chordNotes_) {
+        if ((Bit(note) & unheard) != 0) {
+          v.missing.Append(note);
+        }
       }
     }
     // The sounding strings were counted on the way down.
@@ -256,7 +266,9 @@ class Search {
                               .high = so.highString,
                               .low = so.lowString,
                               .mutedAfterHigh = so.mutedAfterHigh,
-                              .unisons = so.unisons};
+                              .unisons = so.unisons,
+                              .open = so.open,
+                              .onFret = so.onFret};
     v.difficulty = Difficulty(MeasureVoicing(v, chord_, counts));
   }
 
