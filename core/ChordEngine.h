@@ -107,8 +107,16 @@ class ChordEngine {
   void StrunClick(int string);
   // `pressed` is the mute button's state after the click toggled it.
   void OffClick(int string, bool pressed);
-  // A click on a mute button as a person makes it: ignored while disabled.
+  // A click on a mute button as a person makes it: ignored while disabled. A
+  // right click on a string and its key on the board toggle the mute this way too.
   void ClickMuteButton(int string);
+  // Puts string `string`'s finger on fret `fret` (0 .. the last fret shown),
+  // whatever note it gives; then the analysis, as after any change by hand.
+  void SetStringFret(int string, int fret);
+  // Moves string `string`'s finger `step` frets up (toward the body) or down,
+  // stopping at the open string and at the last fret shown; a muted string
+  // starts from the open string.
+  void StepStringFret(int string, int step);
   void Lab1Click(int fret);
   void BarreMarkerDblClick();
   void N7Click();

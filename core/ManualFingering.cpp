@@ -1,4 +1,6 @@
 // Changes made by hand: string clicks, mute buttons, the barre and the bass on the tonic.
+#include <algorithm>
+
 #include "ChordEngine.h"
 
 namespace velmora {
@@ -74,6 +76,40 @@ void ChordEngine::OffClickPass(int string, bool pressed) {
   }
   Notify([](ChordEngineObserver& o) { o.MuteButtonsChanged(); });
   AnalyzeVoicing();
+}
+
+void ChordEngine::SetStringFret(int string, int fret) {
+  if (!ValidString(string) || fret < 0 || fret > board_.FretCount) {
+    return;
+  }
+  ForgetLaidVoicing();
+  board_.StringFret[string] = static_cast<std::uint8_t>(fret);
+  board_.VoicedNotes[string] = board_.FretNotes[string][fret];
+  // A string below the bass string that starts to sound carries the bass now.
+  if (string > board_.BassString) {
+    board_.BassString = static_cast<std::uint8_t>(string);
+  }
+  mutes_.pressed[string] = false;
+  // With two strings sounding again, every mute button may be pressed.
+  if (board_.SoundingCount() > 1) {
+    for (int s = 1; s <= board_.StringCount; ++s) {
+      mutes_.enabled[s] = true;
+    }
+  }
+  Notify([string](ChordEngineObserver& o) { o.StringChanged(string); });
+  Notify([](ChordEngineObserver& o) { o.MuteButtonsChanged(); });
+  AnalyzeVoicing();
+}
+
+void ChordEngine::StepStringFret(int string, int step) {
+  if (!ValidString(string)) {
+    return;
+  }
+  const int from = board_.IsMuted(string) ? 0 : board_.StringFret[string] + step;
+  const int to = std::clamp(from, 0, static_cast<int>(board_.FretCount));
+  if (board_.IsMuted(string) || to != board_.StringFret[string]) {
+    SetStringFret(string, to);
+  }
 }
 
 void ChordEngine::Lab1Click(int fret) {

@@ -2,10 +2,15 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/ChordEngine.h"
+#include "forms/AccessibleNames.h"
+#include "forms/BoardFocus.h"
 #include "forms/ClickLabel.h"
 #include "forms/Fonts.h"
 #include "forms/MyShape.h"
@@ -158,6 +163,11 @@ void TFretboard::CreateRow(int i) {
   connect(off, &TSpeedButton::doubleClicked, this,
           [this, i, off] { emit muteClicked(i, off->isChecked()); });
 
+  // Ctrl+click and the right button, before the click tracking sees the press.
+  for (QWidget* w : std::initializer_list<QWidget*>{row->Struna, row->Perst, row->Change}) {
+    w->installEventFilter(this);
+  }
+
   Struns[i] = row;
 }
 
@@ -168,8 +178,136 @@ void TFretboard::CreateBarreMarker() {
   BarreMarker->setGeometry(0, FretLines[0]->y(), Struns[1]->Perst->width(), FretLines[0]->height());
   BarreMarker->setToolTip(
       QStringLiteral("Двойной щелчок \"сбрасывает\" аккорд в исходное положение"));
+  BarreMarker->setAccessibleDescription(BarreMarker->toolTip());
   BarreMarker->hide();
   connect(BarreMarker, &TMyShape::doubleClicked, this, &TFretboard::barreMarkerDoubleClicked);
+}
+
+void TFretboard::CreateBoardFocus() {
+  focus_ = new BoardFocus(board_);
+  // Between the strings the board's own background takes the clicks.
+  board_->installEventFilter(this);
+  connect(focus_, &BoardFocus::stringStepRequested, this, &TFretboard::StepSelection);
+  connect(focus_, &BoardFocus::fretStepRequested, this, [this](int visualStep) {
+    // The finger moves the way the arrow points: toward the body is up.
+    const bool upIsLeft = geometry_.FretWidth > 0;
+    emit fretStepped(selected_, upIsLeft ? -visualStep : visualStep);
+  });
+  connect(focus_, &BoardFocus::muteRequested, this, [this] { emit muteToggled(selected_); });
+  connect(focus_, &BoardFocus::clickRequested, this, [this] { emit stringClicked(selected_); });
+  connect(focus_, &BoardFocus::focusChanged, this, [this] { ShowSelection(); });
+}
+
+void TFretboard::SelectString(int string) {
+  selected_ = std::clamp(string, 1, stringCount_);
+  ShowSelection();
+}
+
+void TFretboard::StepSelection(int visualStep) {
+  // String 1 is drawn at the bottom unless it is on top.
+  SelectString(selected_ + (firstStringOnTop_ ? visualStep : -visualStep));
+}
+
+void TFretboard::ShowSelection() {
+  const bool keyboard = focus_ != nullptr && focus_->hasFocus();
+  for (int s = 1; s <= kMaxStrings; ++s) {
+    ClickLabel* number = Struns[s]->Change;
+    const bool lit = keyboard && s == selected_;
+    QPalette palette = board_->palette();
+    if (lit) {
+      palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
+      palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
+    }
+    number->setPalette(palette);
+  }
+  if (focus_ != nullptr) {
+    focus_->setAccessibleDescription(Struns[selected_]->Struna->accessibleName());
+  }
+}
+
+void TFretboard::PlaceFocusStop() {
+  // Around the note names, the strings, their numbers and mute buttons, and the fret numbers.
+  QRect extent = FretLines[0]->geometry();
+  for (int s = 1; s <= stringCount_; ++s) {
+    const TMyStrun* row = Struns[s];
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{row->Nota, row->Struna, row->Change, row->Off}) {
+      extent = extent.united(w->geometry());
+    }
+  }
+  for (int f = 1; f <= fretCount_ && f <= FretLineCount; ++f) {
+    extent = extent.united(FretLabels[f]->geometry());
+  }
+  focus_->setGeometry(extent.adjusted(-2, -2, 2, 2));
+  focus_->raise();
+}
+
+int TFretboard::StringAt(QPoint at) const {
+  if (stringCount_ < 2) {
+    return 0;
+  }
+  const int spacing = (frame_.nutHeight - 24) / (stringCount_ - 1);
+  int best = 0;
+  int bestDistance = spacing / 2 + 1;
+  for (int s = 1; s <= stringCount_; ++s) {
+    const QRect line = Struns[s]->Struna->geometry();
+    if (at.x() < line.left() || at.x() > line.right()) {
+      continue;
+    }
+    const int distance = std::abs(at.y() - line.center().y());
+    if (distance < bestDistance) {
+      best = s;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool TFretboard::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::MouseButtonRelease) {
+    return false;
+  }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const auto* mouse = static_cast<const QMouseEvent*>(event);
+  if (widget == nullptr) {
+    return false;
+  }
+  if (type == QEvent::MouseButtonRelease) {
+    // The release of a Ctrl+click must not finish a plain click as well.
+    const bool taken = ctrlPress_ && mouse->button() == Qt::LeftButton;
+    ctrlPress_ = ctrlPress_ && !taken;
+    return taken;
+  }
+  const QPoint at = widget->mapTo(board_, mouse->position().toPoint());
+  int string = 0;
+  for (int s = 1; s <= stringCount_ && string == 0; ++s) {
+    const TMyStrun* row = Struns[s];
+    if (widget == row->Struna || widget == row->Perst || widget == row->Change) {
+      string = s;
+    }
+  }
+  if (widget == board_) {
+    string = StringAt(at);
+  }
+  if (string == 0) {
+    return false;
+  }
+  if (mouse->button() == Qt::RightButton) {
+    if (type == QEvent::MouseButtonPress) {
+      emit muteToggled(string);
+    }
+    return true;
+  }
+  const bool onString = widget != Struns[string]->Change;
+  if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier) != 0 &&
+      onString) {
+    ctrlPress_ = true;
+    emit fretChosen(string, FretAtX(geometry_, fretCount_, frame_, at.x()));
+    return true;
+  }
+  return false;
 }
 
 void TFretboard::InitGeometry() {
@@ -188,6 +326,8 @@ void TFretboard::SetFirstFretOnLeft(bool onLeft) {
 }
 
 void TFretboard::Layout(int stringCount, int fretCount) {
+  stringCount_ = stringCount;
+  fretCount_ = fretCount;
   pointerId_ = geometry_.NutX > geometry_.BoardEndX ? kLeftArrowsPointer : kRightArrowsPointer;
 
   for (int i = 1; i <= FretLineCount; ++i) {
@@ -225,6 +365,10 @@ void TFretboard::Layout(int stringCount, int fretCount) {
       w->setCursor(pointer);
     }
   }
+  if (focus_ != nullptr) {
+    PlaceFocusStop();
+    SelectString(selected_);
+  }
 }
 
 void TFretboard::ShowRow(int string, const ChordEngine& engine) {
@@ -247,6 +391,30 @@ void TFretboard::ShowRow(int string, const ChordEngine& engine) {
   FitNoteLabel(row->Nota);
   row->Nota->move(row->Nota->x(), row->Struna->y() - row->Nota->height() / 2);
   row->Off->setChecked(engine.Mutes().pressed[string]);
+  ShowRowNames(string, engine);
+}
+
+void TFretboard::ShowRowNames(int string, const ChordEngine& engine) {
+  const FretboardState& board = engine.Fretboard();
+  TMyStrun* row = Struns[string];
+  const int fret = board.StringFret[string];
+  const QString where =
+      board.IsMuted(string)
+          ? QStringLiteral("заглушена")
+          : QStringLiteral("лад %1, %2").arg(fret).arg(SpokenNoteName(board.VoicedNotes[string]));
+  const QString name = QStringLiteral("Струна %1: %2").arg(string).arg(where);
+  row->Struna->setAccessibleName(name);
+  row->Struna->setAccessibleDescription(
+      QStringLiteral("Щелчок ставит струну на следующую ноту аккорда, Ctrl+щелчок — палец на "
+                     "этот лад, правая кнопка глушит струну"));
+  row->Change->setAccessibleName(name);
+  row->Perst->setAccessibleName(QStringLiteral("Палец на струне %1, лад %2").arg(string).arg(fret));
+  row->Off->setAccessibleName(QStringLiteral("Заглушить струну %1").arg(string));
+  row->Off->setAccessibleDescription(
+      QStringLiteral("Глушит струну; нажатая кнопка снова включает её"));
+  if (focus_ != nullptr && string == selected_) {
+    focus_->setAccessibleDescription(name);
+  }
 }
 
 void TFretboard::FitNoteLabel(QLabel* label) const {
@@ -285,6 +453,8 @@ void TFretboard::ShowBarre(const FretboardState& board) {
     SetTextColor(label, Qt::black);
     label->setFont(MakeFont({FontFace::TimesNewRoman, PointsToPixels(kPlainFretLabelPoints)}));
     label->setToolTip(QStringLiteral("Установить барре на этом ладу"));
+    label->setAccessibleName(QStringLiteral("Лад %1").arg(i));
+    label->setAccessibleDescription(label->toolTip());
     AutoSizeLabel(label);
   }
   const int barre = board.BarreFret;
@@ -295,12 +465,14 @@ void TFretboard::ShowBarre(const FretboardState& board) {
   if (barre <= FretLineCount) {
     ClickLabel* label = FretLabels[barre];
     label->setToolTip(QStringLiteral("Снять барре"));
+    label->setAccessibleDescription(label->toolTip());
     SetTextColor(label, Qt::red);
     label->setFont(
         MakeFont({FontFace::TimesNewRoman, PointsToPixels(kBarreFretLabelPoints), true}));
     AutoSizeLabel(label);
   }
   BarreMarker->move(geometry_.MarkerLeft(barre), BarreMarker->y());
+  BarreMarker->setAccessibleName(QStringLiteral("Барре на ладу %1").arg(barre));
   // A barre beyond the last fret shown is kept (every string stays muted), but
   // its fret is not drawn, so neither is the marker.
   BarreMarker->setVisible(barre <= fretCount);

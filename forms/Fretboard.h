@@ -5,9 +5,11 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QPoint>
 #include <array>
 #include <functional>
 
+#include "core/Defaults.h"
 #include "core/Tuning.h"
 #include "forms/FretboardGeometry.h"
 
@@ -17,6 +19,7 @@ class QWidget;
 
 namespace velmora {
 
+class BoardFocus;
 class ChordEngine;
 class ClickLabel;
 class TMyShape;
@@ -48,6 +51,8 @@ class TFretboard : public QObject {
   // Builds the rows of strings 1 to 7; `afterEachRow` runs once a row is complete.
   void CreateRows(const std::function<void()>& afterEachRow);
   void CreateBarreMarker();
+  // The board's stop in the keyboard focus chain, above every other control of it.
+  void CreateBoardFocus();
   // BoardLeft and BoardRight from the controls as created; first fret on the right.
   void InitGeometry();
 
@@ -75,6 +80,17 @@ class TFretboard : public QObject {
   [[nodiscard]] QFrame* FretLine(int fret) const { return FretLines[fret]; }
   [[nodiscard]] ClickLabel* FretLabel(int fret) const { return FretLabels[fret]; }
   [[nodiscard]] TMyShape* Barre() const { return BarreMarker; }
+  [[nodiscard]] BoardFocus* FocusStop() const { return focus_; }
+
+  // --- The keyboard's string ---------------------------------------------------
+  // The string the board's keys act on; its number is drawn highlighted while
+  // the board has the keyboard focus.
+  [[nodiscard]] int SelectedString() const { return selected_; }
+  void SelectString(int string);
+
+ protected:
+  // Ctrl+click on a string and a right click on a string, its marker or its number.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
   void stringClicked(int string);
@@ -82,12 +98,33 @@ class TFretboard : public QObject {
   void muteClicked(int string, bool pressed);
   void fretLabelClicked(int fret);
   void barreMarkerDoubleClicked();
+  // Ctrl+click on string `string` at fret `fret`.
+  void fretChosen(int string, int fret);
+  // A right click on a string, or Delete on the board: as the string's mute button does.
+  void muteToggled(int string);
+  // Left and Right on the board: `step` frets up (toward the body) or down.
+  void fretStepped(int string, int step);
 
  private:
   void CreateRow(int string);
+  // What a screen reader says for the row: "Струна 2: лад 1, До".
+  void ShowRowNames(int string, const ChordEngine& engine);
   // Sizes a note label to its name and sets it in a face that fits before the string line.
   void FitNoteLabel(QLabel* label) const;
   [[nodiscard]] QCursor Pointer() const;
+  // The string whose line is nearest to `at` on the board (in the board's
+  // coordinates), within half the distance to its neighbours; 0 for none.
+  [[nodiscard]] int StringAt(QPoint at) const;
+  // The string drawn `visualStep` lines below (+) or above (-) the selected one.
+  void StepSelection(int visualStep);
+  void ShowSelection();
+  void PlaceFocusStop();
+  int stringCount_ = kDefaultStringCount;
+  int fretCount_ = kDefaultFretCount;
+  int selected_ = 1;
+  BoardFocus* focus_ = nullptr;
+  // A Ctrl+click's press was taken: its release and double click are taken too.
+  bool ctrlPress_ = false;
 
   QWidget* board_;
   BoardFrame frame_;

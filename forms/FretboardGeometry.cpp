@@ -36,4 +36,20 @@ int StringLineLeft(const BoardGeometry& geometry, const BoardFrame& frame) {
   return geometry.FirstFretOnRight() ? geometry.BoardLeft - frame.nutWidth : geometry.NutX;
 }
 
+int FretAtX(const BoardGeometry& geometry, int fretCount, const BoardFrame& frame, int x) {
+  // Counted in the direction the frets ascend; the frets start past the nut's
+  // far edge, which is its left edge when they run leftwards.
+  const bool leftwards = geometry.FretWidth > 0;
+  int fret = 0;
+  for (int f = 1; f <= fretCount; ++f) {
+    const int line = geometry.FretLineLeft(f - 1);
+    const bool past = leftwards ? x < line : x >= line + (f == 1 ? frame.nutWidth : 0);
+    if (!past) {
+      break;
+    }
+    fret = f;
+  }
+  return fret;
+}
+
 }  // namespace velmora

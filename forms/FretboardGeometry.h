@@ -56,4 +56,10 @@ void LayoutFrets(BoardGeometry& geometry, int fretCount, const BoardFrame& frame
 // fret on the left it starts at the nut's left edge.
 [[nodiscard]] int StringLineLeft(const BoardGeometry& geometry, const BoardFrame& frame);
 
+// The fret a click at `x` lands on, for a finger put exactly there: fret f
+// between fret line f - 1 and fret line f; 0 on the nut or beyond it, away
+// from the frets; the last fret shown beyond its own line.
+[[nodiscard]] int FretAtX(const BoardGeometry& geometry, int fretCount, const BoardFrame& frame,
+                          int x);
+
 }  // namespace velmora

@@ -1,6 +1,10 @@
 #include "forms/SpeedButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <cstdlib>
+#include <limits>
 
 namespace velmora {
 
@@ -22,12 +26,105 @@ void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
   QToolButton::mouseDoubleClickEvent(event);
 }
 
+void TSpeedButton::keyPressEvent(QKeyEvent* event) {
+  if (group() != nullptr && event->modifiers() == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        if (TSpeedButton* next = Neighbour(event->key())) {
+          next->setFocus(event->key() == Qt::Key_Left || event->key() == Qt::Key_Up
+                             ? Qt::BacktabFocusReason
+                             : Qt::TabFocusReason);
+        }
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        animateClick();
+        return;
+      default:
+        break;
+    }
+  }
+  QToolButton::keyPressEvent(event);
+}
+
+TSpeedButton* TSpeedButton::Neighbour(int key) const {
+  // Left and Right go through the group in its order (the tonics by pitch, the
+  // types as the panel lists them); Up and Down to the nearest button drawn
+  // above or below.
+  QList<TSpeedButton*> usable;
+  for (QAbstractButton* b : group()->buttons()) {
+    auto* button = qobject_cast<TSpeedButton*>(b);
+    if (button != nullptr && button->isVisibleTo(parentWidget()) && button->isEnabled()) {
+      usable.append(button);
+    }
+  }
+  const auto self = usable.indexOf(const_cast<TSpeedButton*>(this));
+  if (key == Qt::Key_Left) {
+    return self > 0 ? usable.at(self - 1) : nullptr;
+  }
+  if (key == Qt::Key_Right) {
+    return self >= 0 && self + 1 < usable.size() ? usable.at(self + 1) : nullptr;
+  }
+  const QPoint here = geometry().center();
+  const auto inDirection = [&](const TSpeedButton* b) {
+    const int dy = b->geometry().center().y() - here.y();
+    return key == Qt::Key_Up ? dy < 0 : dy > 0;
+  };
+  // A neighbour in the group's order that stands above or below comes first:
+  // up from a natural to its sharp, down from a sharp to its natural.
+  for (const qsizetype step : {key == Qt::Key_Up ? 1 : -1, key == Qt::Key_Up ? -1 : 1}) {
+    const qsizetype i = self + step;
+    if (self >= 0 && i >= 0 && i < usable.size() && inDirection(usable.at(i))) {
+      return usable.at(i);
+    }
+  }
+  TSpeedButton* best = nullptr;
+  int bestScore = std::numeric_limits<int>::max();
+  for (TSpeedButton* b : usable) {
+    if (b == this || !inDirection(b)) {
+      continue;
+    }
+    const QPoint there = b->geometry().center();
+    const int score = std::abs(there.y() - here.y()) + 2 * std::abs(there.x() - here.x());
+    if (score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void TSpeedButton::paintEvent(QPaintEvent* event) {
+  QToolButton::paintEvent(event);
+  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
+}
+
 SpeedButtonGroup::SpeedButtonGroup(QObject* parent) : QButtonGroup(parent) {
   setExclusive(true);
+  connect(this, &QButtonGroup::buttonToggled, this, &SpeedButtonGroup::FollowTheButtonDown);
+}
+
+void SpeedButtonGroup::FollowTheButtonDown() {
+  // The group is one stop of Tab, at its button that is down, as a group of radio
+  // buttons is; the arrows reach the others. Only the keyboard gives a choice
+  // button the focus: a mouse click leaves the focus where it was.
+  for (QAbstractButton* b : buttons()) {
+    b->setFocusPolicy(b->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+  }
 }
 
 void SpeedButtonGroup::Add(TSpeedButton* button) {
   addButton(button, button->Tag());
+  FollowTheButtonDown();
 }
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 // presses it and releases the others, a click on the one already down leaves it
 // down and is reported again, a disabled one ignores clicks, and hiding one does
 // not release it. A mute button is a toggle of its own that also reports double clicks.
+// A button of a group takes the keyboard focus with Tab; the arrow keys move the
+// focus within its group without pressing anything, Space or Enter presses it.
 #pragma once
 
 #include <QButtonGroup>
@@ -29,6 +31,13 @@ class TSpeedButton : public QToolButton {
   // The double click is reported before the second press, which then toggles
   // and clicks as any press does.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // A frame around a button reached from the keyboard.
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // The group's button the arrow `key` leads to; none at the group's edge.
+  [[nodiscard]] TSpeedButton* Neighbour(int key) const;
 };
 
 // A group whose buttons report their tags: exactly one button is down.
@@ -38,6 +47,9 @@ class SpeedButtonGroup : public QButtonGroup {
  public:
   explicit SpeedButtonGroup(QObject* parent);
   void Add(TSpeedButton* button);
+
+ private:
+  void FollowTheButtonDown();
 };
 
 }  // namespace velmora

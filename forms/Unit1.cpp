@@ -118,6 +118,7 @@ void TForm1::FormCreate(const Settings& settings) {
   fretboard_->InitGeometry();
   ConnectFretboard();
   ConnectSoundMenu();
+  BuildKeyboard();
 
   fretboard_->SetFirstStringOnTop(settings.FirstStringOnTop);
   fretboard_->SetFirstFretOnLeft(settings.FirstFretOnLeft);
@@ -267,6 +268,7 @@ void TForm1::BarreChanged() {
 
 void TForm1::SelectionChanged() {
   ShowSelection();
+  ShowAccessibleTexts();
   // The letter for Си may have changed.
   ShowSounding(FieldSounding, engine_);
 }

@@ -94,6 +94,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The letters, the sharp, the digits and M and N, wherever the focus is.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The declared controls, area by area.
@@ -108,6 +110,9 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void BuildVoicingStrip();
   void ConnectSoundMenu();
   void ConnectFretboard();
+  // The Tab order, the board's keys and the controls' accessible names.
+  void BuildKeyboard();
+  void ShowAccessibleTexts();
 
   void FormCreate(const Settings& settings);
   void FormClose();
@@ -145,6 +150,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   std::unique_ptr<SoundControls> sound_;
   ChordCheckControls* listening_ = nullptr;  // belongs to the client area
   bool centred_ = false;
+  // The tonic a letter key chose just now, for a '#' right after it.
+  NoteNumber lastLetterTonic_ = 0;
 
   // Controls the handlers touch.
   QFrame* PanelDominant = nullptr;

@@ -2,6 +2,7 @@
 // items itself, so Qt's own flip of a check item is always put right.
 #include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -38,12 +39,12 @@ void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
 
-  QMenu* settings = AddMenu(bar, QStringLiteral("N4"), QStringLiteral("Настройки"));
+  QMenu* settings = AddMenu(bar, QStringLiteral("N4"), QStringLiteral("&Настройки"));
   QAction* n5 =
-      AddItem(settings, QStringLiteral("N5"), QStringLiteral("Настройки грифа"), 0, false);
+      AddItem(settings, QStringLiteral("N5"), QStringLiteral("Настройки &грифа"), 0, false);
   connect(n5, &QAction::triggered, this, &TForm1::N4Clicked);
   AddSeparator(settings, QStringLiteral("N6"));
-  N7 = AddItem(settings, QStringLiteral("N7"), QStringLiteral("Ставить бас в тонику"), 0, true);
+  N7 = AddItem(settings, QStringLiteral("N7"), QStringLiteral("Ставить &бас в тонику"), 0, true);
   connect(N7, &QAction::triggered, this, &TForm1::N7Click);
   B1 = AddItem(settings, QStringLiteral("B1"), QStringLiteral("Обозначать Си буквой \"B\""), 0,
                false);
@@ -52,33 +53,34 @@ void TForm1::BuildMenu() {
                           QStringLiteral("Показывать варианты"), 0, true);
   connect(NShowVoicings, &QAction::triggered, this, &TForm1::NShowVoicingsClick);
 
-  QMenu* guitar = AddMenu(bar, QStringLiteral("N8"), QStringLiteral("Тип гитары"));
-  N9Six = AddItem(guitar, QStringLiteral("N9Six"), QStringLiteral("Шестиструнная"), 6, true);
-  N10Seven = AddItem(guitar, QStringLiteral("N10Seven"), QStringLiteral("Семиструнная"), 7, true);
+  QMenu* guitar = AddMenu(bar, QStringLiteral("N8"), QStringLiteral("&Тип гитары"));
+  N9Six = AddItem(guitar, QStringLiteral("N9Six"), QStringLiteral("&Шестиструнная"), 6, true);
+  N10Seven = AddItem(guitar, QStringLiteral("N10Seven"), QStringLiteral("&Семиструнная"), 7, true);
   N9Six->setChecked(true);
   for (QAction* item : {N9Six, N10Seven}) {
     connect(item, &QAction::triggered, this, [this, item] { N10SevenClick(item); });
   }
 
-  N9 = AddMenu(bar, QStringLiteral("N9"), QStringLiteral("Звук"));
-  N11AutoSnd = AddItem(N9, QStringLiteral("N11AutoSnd"), QStringLiteral("Автоматически"), 1, true);
-  N12UserSnd = AddItem(N9, QStringLiteral("N12UserSnd"), QStringLiteral("По требованию"), 0, true);
+  N9 = AddMenu(bar, QStringLiteral("N9"), QStringLiteral("&Звук"));
+  N11AutoSnd = AddItem(N9, QStringLiteral("N11AutoSnd"), QStringLiteral("&Автоматически"), 1, true);
+  N12UserSnd = AddItem(N9, QStringLiteral("N12UserSnd"), QStringLiteral("По &требованию"), 0, true);
   AddSeparator(N9, QStringLiteral("N13"));
-  N14Together = AddItem(N9, QStringLiteral("N14Together"), QStringLiteral("Щипок"), 0, true);
-  N15Pereb = AddItem(N9, QStringLiteral("N15Pereb"), QStringLiteral("Перебор"), 1, true);
+  N14Together = AddItem(N9, QStringLiteral("N14Together"), QStringLiteral("&Щипок"), 0, true);
+  N15Pereb = AddItem(N9, QStringLiteral("N15Pereb"), QStringLiteral("&Перебор"), 1, true);
   AddSeparator(N9, QStringLiteral("N10"));
-  NNeylon = AddItem(N9, QStringLiteral("NNeylon"), QStringLiteral("Нейлон"), 24, true);
-  NSteel = AddItem(N9, QStringLiteral("NSteel"), QStringLiteral("Сталь"), 25, true);
+  NNeylon = AddItem(N9, QStringLiteral("NNeylon"), QStringLiteral("&Нейлон"), 24, true);
+  NSteel = AddItem(N9, QStringLiteral("NSteel"), QStringLiteral("Стал&ь"), 25, true);
   N11AutoSnd->setChecked(true);
   N14Together->setChecked(true);
 
-  QMenu* help = AddMenu(bar, QStringLiteral("N2"), QStringLiteral("Справка"));
-  QAction* n12 = AddItem(help, QStringLiteral("N12"), QStringLiteral("Вызов справки"), 0, false);
+  QMenu* help = AddMenu(bar, QStringLiteral("N2"), QStringLiteral("&Справка"));
+  QAction* n12 = AddItem(help, QStringLiteral("N12"), QStringLiteral("&Вызов справки"), 0, false);
+  n12->setShortcut(QKeySequence::HelpContents);
   connect(n12, &QAction::triggered, this, &TForm1::N12Clicked);
-  QAction* n1 = AddItem(help, QStringLiteral("N1"), QStringLiteral("О программе"), 0, false);
+  QAction* n1 = AddItem(help, QStringLiteral("N1"), QStringLiteral("&О программе"), 0, false);
   connect(n1, &QAction::triggered, this, &TForm1::AboutClicked);
   AddSeparator(help, QStringLiteral("N11"));
-  QAction* n3 = AddItem(help, QStringLiteral("N3"), QStringLiteral("Выход"), 0, false);
+  QAction* n3 = AddItem(help, QStringLiteral("N3"), QStringLiteral("В&ыход"), 0, false);
   connect(n3, &QAction::triggered, this, &TForm1::ExitClick);
 }
 

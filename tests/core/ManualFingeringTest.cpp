@@ -155,5 +155,66 @@ TEST(BassOnTonic, TheMenuItemSwitchesAndRecomputes) {
   EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, 0}));
 }
 
+TEST(SetStringFret, PutsTheFingerOnAnyFretWhateverNoteItGives) {
+  auto engine = StartedEngine();
+  engine.SetStringFret(2, 0);
+  EXPECT_EQ(Frets(engine), (std::vector<int>{0, 0, 0, 2, 3, 0}));
+  EXPECT_EQ(engine.Fretboard().VoicedNotes[2], 12) << "Си, no note of До major";
+  const auto names = ChordNameSymbols(engine.CurrentVerdict().soundingNames, engine.Si());
+  ASSERT_FALSE(names.empty()) << "the analysis named the board";
+  EXPECT_EQ(names.front(), "Cmaj7/E") << "the open sixth string in the bass";
+}
+
+TEST(SetStringFret, IgnoresFretsAndStringsNotOnTheBoard) {
+  auto engine = StartedEngine();
+  for (const auto& [string, fret] :
+       std::vector<std::pair<int, int>>{{1, -1}, {1, 6}, {0, 1}, {7, 1}, {1, MutedFret}}) {
+    engine.SetStringFret(string, fret);
+    EXPECT_EQ(Frets(engine), (std::vector<int>{0, 1, 0, 2, 3, 0})) << string << " " << fret;
+  }
+}
+
+TEST(SetStringFret, AMutedStringSoundsAndTheMuteButtonsFollow) {
+  auto engine = StartedEngine();
+  for (int s = 1; s <= 5; ++s) {
+    engine.ClickMuteButton(s);
+  }
+  ASSERT_FALSE(engine.Mutes().enabled[6]);
+  engine.SetStringFret(3, 4);
+  EXPECT_EQ(Frets(engine), (std::vector<int>{X, X, 4, X, X, 0}));
+  EXPECT_FALSE(engine.Mutes().pressed[3]);
+  EXPECT_EQ(Enabled(engine), std::vector<bool>(6, true)) << "two strings sound again";
+}
+
+TEST(SetStringFret, AStringBelowTheBassCarriesTheBass) {
+  auto engine = StartedEngine({.bassOnTonic = true});
+  ASSERT_EQ(engine.Fretboard().BassString, 5);
+  engine.SetStringFret(6, 0);
+  EXPECT_EQ(engine.Fretboard().StringFret[6], 0)
+      << "the tonic rule is not applied to a fret set by hand";
+  EXPECT_EQ(engine.Fretboard().BassString, 6);
+}
+
+TEST(SetStringFret, TheVoicingOnTheBoardIsNoLongerAsLaid) {
+  auto engine = StartedEngine();
+  engine.LayVoicing(0);
+  ASSERT_TRUE(engine.LaidVoicing());
+  engine.SetStringFret(1, 0);
+  EXPECT_FALSE(engine.LaidVoicing());
+}
+
+TEST(StepStringFret, GoesFretByFretAndStopsAtBothEnds) {
+  auto engine = StartedEngine();
+  std::vector<int> seen;
+  for (const int step : {+1, +1, +1, +1, +1, -1, -1, -1, -1, -1, -1}) {
+    engine.StepStringFret(2, step);
+    seen.push_back(engine.Fretboard().StringFret[2]);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 0}));
+  engine.ClickMuteButton(2);
+  engine.StepStringFret(2, -1);
+  EXPECT_EQ(engine.Fretboard().StringFret[2], 0) << "a muted string starts from the open string";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -119,4 +119,35 @@ TEST(FretboardGeometry, StringLinesReachPastTheNutOnTheRightAndStartAtItOnTheLef
 }
 
 }  // namespace
+// Five frets: the lines stand at 255, 203, 151, 99, 47 with the nut at 307 on
+// the right, and at 98, 150, 202, 254, 306 with the nut at 46 on the left.
+TEST(FretboardGeometry, AClickFindsTheFretBetweenTwoLines) {
+  const BoardFrame frame;
+  struct Case {
+    bool onLeft;
+    int x;
+    int fret;
+  };
+  for (const Case& c : std::vector<Case>{{false, 320, 0},
+                                         {false, 307, 0},
+                                         {false, 306, 1},
+                                         {false, 256, 1},
+                                         {false, 254, 2},
+                                         {false, 100, 4},
+                                         {false, 60, 5},
+                                         {false, 40, 5},
+                                         {true, 40, 0},
+                                         {true, 50, 0},
+                                         {true, 52, 1},
+                                         {true, 97, 1},
+                                         {true, 98, 2},
+                                         {true, 305, 5},
+                                         {true, 330, 5}}) {
+    BoardGeometry g = InitialGeometry(frame);
+    SetFirstFretOnLeft(g, c.onLeft);
+    LayoutFrets(g, 5, frame);
+    EXPECT_EQ(FretAtX(g, 5, frame, c.x), c.fret) << (c.onLeft ? "left " : "right ") << c.x;
+  }
+}
+
 }  // namespace velmora
