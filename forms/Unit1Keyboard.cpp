@@ -17,6 +17,7 @@
 #include "forms/SpeedButton.h"
 #include "forms/Unit1.h"
 #include "forms/Utf8.h"
+#include "forms/VoicingStrip.h"
 
 namespace velmora {
 
@@ -98,6 +99,11 @@ void TForm1::BuildKeyboard() {
     }
   }
   chain.push_back(fretboard_->FocusStop());
+  // The voicings' diagrams: Space lays one (Page Down and Page Up go on from it).
+  for (VoicingButton* diagram : client_->findChildren<VoicingButton*>()) {
+    diagram->setFocusPolicy(Qt::TabFocus);
+    chain.push_back(diagram);
+  }
   chain.push_back(CBSndOn);
   chain.push_back(SoundBtn);
   if (auto* check = client_->findChild<QToolButton*>(QStringLiteral("CheckChord"))) {

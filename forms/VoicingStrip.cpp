@@ -63,6 +63,13 @@ void VoicingButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame, 4, 4);
   }
+  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    // Reached from the keyboard: Space lays this voicing.
+    QPen pen(palette().color(QPalette::Highlight), 1, Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 4, 4);
+  }
   diagram::Style style;
   style.font = MakeFont(kDiagramFont);
   style.ink = palette().color(QPalette::WindowText);

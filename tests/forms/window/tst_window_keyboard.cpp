@@ -176,7 +176,15 @@ void WindowKeyboard::tabGoesThroughTheControlsInReadingOrder() {
   Window w;
   // A group of buttons is one stop, at its button that is down, as radio buttons are.
   Type(w, {Letter(u'E'), Letter(u'N'), {Qt::Key_4, "4"}});
-  QStringList expected = {"ButMi", "ButMin", "ButSus", "Board", "CBSndOn", "SoundBtn"};
+  QStringList expected = {"ButMi", "ButMin", "ButSus", "Board"};
+  // The strip's diagrams that show, then the sound controls.
+  for (int k = 1; k <= 6; ++k) {
+    if (w.Find(QStringLiteral("Voicing%1").arg(k))->isVisible()) {
+      expected.append(QStringLiteral("Voicing%1").arg(k));
+    }
+  }
+  QVERIFY(expected.size() > 4);
+  expected.append({"CBSndOn", "SoundBtn"});
   // The chord check shows only where there is something to listen with.
   if (QWidget* check = w.Find(QStringLiteral("CheckChord"));
       check->isVisible() && check->isEnabled()) {
