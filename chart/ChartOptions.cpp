@@ -206,6 +206,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!o.fingering) {
         result.error = "option '--name' needs a value";
       }
+    } else if (arg == "--svg" || arg == "--png" || arg == "--pdf" || arg == "--sheet") {
+      auto& into = arg == "--svg"   ? o.svgFile
+                   : arg == "--png" ? o.pngFile
+                   : arg == "--pdf" ? o.pdfFile
+                                    : o.sheet;
+      into = value();
+      if (!into) {
+        result.error = "option " + QuoteWord(arg) + " needs a value";
+      }
+    } else if (arg == "--scale") {
+      number(1, 4, n);
+      o.scale = n.value_or(1);
     } else {
       result.error = "unknown option " + QuoteWord(arg);
     }
@@ -220,10 +232,27 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   } else if (o.listenFile && o.checkFile) {
     result.error = "'--listen' and '--check' cannot be given together";
   }
+  const bool diagram = o.svgFile || o.pngFile;
+  if (result.error.empty() && (o.sheet.has_value() != o.pdfFile.has_value())) {
+    result.error = "'--sheet' and '--pdf' go together";
+  } else if (result.error.empty() && diagram && o.sheet) {
+    result.error = "'--sheet' makes a PDF; '--svg' and '--png' draw one chord";
+  } else if (result.error.empty() && diagram && !o.fingering && (!o.tonic || !o.mode || !o.type)) {
+    result.error = "'--svg' and '--png' need --tonic, --mode and --type, or --name";
+  } else if (result.error.empty() && o.Draws() &&
+             (o.json || o.voicings || o.listenFile || o.checkFile)) {
+    result.error =
+        "'--svg', '--png' and '--pdf' do not go with --json, --voicings, --listen or --check";
+  } else if (result.error.empty() && o.sheet &&
+             (o.tonic || o.mode || o.type || o.actions || o.fingering)) {
+    result.error =
+        "'--sheet' takes its chords from its symbols, not from --tonic, --mode, --type, --do or "
+        "--name";
+  }
   // A typed fingering is named on its own: a chord, a board or a script would be ignored.
   if (o.fingering &&
       (o.actions || o.voicings || o.tonic || o.mode || o.type || o.bassOnTonic || fretsGiven)) {
-    result.error = "'--name' goes with --strings, --si and --json only";
+    result.error = "'--name' goes with --strings, --si, --json, --svg and --png only";
   }
   return result;
 }
@@ -280,6 +309,16 @@ Prints chords with their notes and a fingering on the guitar's fretboard.
   --check FILE.wav   check the first strum of a recording against the fingering that the
                      chord options and --do give (with --json: heard, missing, strings)
   --a4 HZ            the pitch of A4 for --listen and --check, 430..450; default 440
+  --svg FILE         draw the fingering as a chord diagram in an SVG file: the chord the chord
+                     options choose (after --do's clicks), or --name's frets named with what
+                     they play
+  --png FILE         the same diagram as a PNG picture
+  --scale N          the PNG's pixels per point, 1..4 (2 for high-density screens); default 1
+  --sheet "CHORDS" --pdf FILE
+                     a chord sheet on A4: the symbols as guitarists write them ("Am F C G7",
+                     "H7 Em Cmaj7"), each drawn with its easiest voicing, four a row; a symbol
+                     that cannot be read is named on standard error, the rest are laid out
+                     and the status is 1
   --help             this text
 )";
 }

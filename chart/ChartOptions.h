@@ -40,6 +40,15 @@ struct Options {
   std::optional<std::string> listenFile;
   std::optional<std::string> checkFile;
   double a4 = 440.0;
+  // Drawings: the diagram of the chosen chord's fingering (after --do) or of
+  // --name's as SVG or PNG (at `scale`), and a chord sheet as PDF.
+  std::optional<std::string> svgFile;
+  std::optional<std::string> pngFile;
+  int scale = 1;
+  std::optional<std::string> sheet;  // chord symbols as guitarists write them
+  std::optional<std::string> pdfFile;
+
+  [[nodiscard]] bool Draws() const { return svgFile || pngFile || pdfFile; }
 };
 
 // `--voicings all`.

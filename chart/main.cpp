@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartDrawing.h"
 #include "ChartListen.h"
 #include "ChartOptions.h"
 #include "ChartOutput.h"
@@ -49,6 +50,9 @@ int Run(const std::vector<std::string>& args) {
       std::cerr << "velmora-chart: " << fingering.error << '\n';
       return 2;
     }
+    if (options.Draws()) {
+      return DrawFrets(options, fingering.StringFret, std::cerr);
+    }
     std::cout << (options.json
                       ? FingeringJson(options.strings, fingering.StringFret, options.si) + "\n"
                       : FingeringText(*options.fingering, options.strings, fingering.StringFret,
@@ -62,19 +66,32 @@ int Run(const std::vector<std::string>& args) {
   if (options.checkFile) {
     return CheckFile(options, std::cout, std::cerr);
   }
+  if (options.sheet) {
+    return DrawSheet(options, std::cerr);
+  }
   if (options.actions) {
     const velmora::ChordSelection chord{static_cast<velmora::NoteNumber>(*options.tonic),
                                         *options.mode, *options.type};
     auto engine = StartWithChord(options, chord);
-    Print(engine, options.json);
+    // A drawing shows the board after the last click; the states are not printed.
+    if (!options.Draws()) {
+      Print(engine, options.json);
+    }
     for (const Action& action : *options.actions) {
       if (const std::string error = Apply(engine, action); !error.empty()) {
         std::cerr << "velmora-chart: " << error << '\n';
         return 2;
       }
-      Print(engine, options.json);
+      if (!options.Draws()) {
+        Print(engine, options.json);
+      }
     }
-    return 0;
+    return options.Draws() ? DrawBoard(options, engine, std::cerr) : 0;
+  }
+  if (options.Draws()) {
+    const velmora::ChordSelection chord{static_cast<velmora::NoteNumber>(*options.tonic),
+                                        *options.mode, *options.type};
+    return DrawBoard(options, StartWithChord(options, chord), std::cerr);
   }
 
   for (const auto& chord : ChordsToShow(options)) {

@@ -32,8 +32,12 @@ qreal NumberColumn(const QFontMetricsF& metrics) {
   return metrics.horizontalAdvance(QStringLiteral("10")) + metrics.averageCharWidth() / 2;
 }
 
-qreal SymbolBand(const Fingering& f, const QFontMetricsF& metrics) {
-  return f.symbol.isEmpty() ? 0 : metrics.height() * 1.2;
+QFont SymbolFont(const Style& style) {
+  return style.symbolFont.value_or(style.font);
+}
+
+qreal SymbolBand(const Fingering& f, const Style& style) {
+  return f.symbol.isEmpty() ? 0 : QFontMetricsF(SymbolFont(style)).height() * 1.2;
 }
 
 qreal NamesBand(const Fingering& f, const QFontMetricsF& metrics) {
@@ -41,7 +45,8 @@ qreal NamesBand(const Fingering& f, const QFontMetricsF& metrics) {
 }
 
 Layout LayoutIn(const QRectF& area, const Fingering& f, const FretWindow& window,
-                const QFontMetricsF& metrics) {
+                const Style& style) {
+  const QFontMetricsF metrics(style.font);
   Layout l;
   const int n = std::clamp(f.stringCount, 2, kMaxStrings);
   const qreal numbers = NumberColumn(metrics);
@@ -51,8 +56,8 @@ Layout LayoutIn(const QRectF& area, const Fingering& f, const FretWindow& window
   l.numberRight = area.left() + numbers - metrics.averageCharWidth() / 2;
   l.symbolTop = area.top();
   const qreal markerBand = l.stringSpacing;
-  l.markerY = area.top() + SymbolBand(f, metrics) + markerBand / 2;
-  l.gridTop = area.top() + SymbolBand(f, metrics) + markerBand;
+  l.markerY = area.top() + SymbolBand(f, style) + markerBand / 2;
+  l.gridTop = area.top() + SymbolBand(f, style) + markerBand;
   const qreal bottomPad = l.stringSpacing * 0.3;
   const qreal gridBottom = area.bottom() - NamesBand(f, metrics) - bottomPad;
   l.fretSpacing = (gridBottom - l.gridTop) / window.count;
@@ -92,7 +97,7 @@ QSizeF NaturalSize(const Fingering& f, const Style& style) {
   const FretWindow w = WindowOf(f, style);
   const qreal spacing = metrics.height() * 1.1;
   const qreal width = NumberColumn(metrics) + spacing * std::clamp(f.stringCount, 2, kMaxStrings);
-  const qreal height = SymbolBand(f, metrics) + spacing + w.count * metrics.height() * 1.35 +
+  const qreal height = SymbolBand(f, style) + spacing + w.count * metrics.height() * 1.35 +
                        spacing * 0.3 + NamesBand(f, metrics);
   return {width, height};
 }
@@ -101,7 +106,7 @@ void Draw(QPainter& painter, const QRectF& area, const Fingering& f, const Style
   const int n = std::clamp(f.stringCount, 2, kMaxStrings);
   const QFontMetricsF metrics(style.font);
   const FretWindow w = WindowOf(f, style);
-  const Layout l = LayoutIn(area, f, w, metrics);
+  const Layout l = LayoutIn(area, f, w, style);
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -116,8 +121,12 @@ void Draw(QPainter& painter, const QRectF& area, const Fingering& f, const Style
   const qreal bottom = l.gridTop + w.count * l.fretSpacing;
 
   if (!f.symbol.isEmpty()) {
-    painter.drawText(QRectF(area.left(), l.symbolTop, area.width(), metrics.height()),
-                     Qt::AlignHCenter | Qt::AlignTop, f.symbol);
+    painter.setFont(SymbolFont(style));
+    // Centred over the strings, not over the column of the fret number.
+    const qreal gridLeft = StringX(l, f, n) - l.stringSpacing / 2;
+    painter.drawText(QRectF(gridLeft, l.symbolTop, area.right() - gridLeft, SymbolBand(f, style)),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, f.symbol);
+    painter.setFont(style.font);
   }
 
   // Strings, then the fret lines; the nut is thick, a shape higher up starts on

@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QPainter;
 
@@ -35,10 +36,11 @@ struct Fingering {
 
 // The look: taken from whoever draws, so that a diagram looks like its window or page.
 struct Style {
-  QFont font;                   // the starting fret's number, the symbol and the note names
-  QColor ink = Qt::black;       // strings, frets, the nut, x and o, the texts
-  QColor finger = {255, 0, 0};  // dots and the barre
-  int minimumFrets = 4;         // frets drawn at least; more when the shape spans more
+  QFont font;  // the starting fret's number and the note names; the symbol too unless below
+  std::optional<QFont> symbolFont;  // the symbol, when it is to stand out
+  QColor ink = Qt::black;           // strings, frets, the nut, x and o, the texts
+  QColor finger = {255, 0, 0};      // dots and the barre
+  int minimumFrets = 4;             // frets drawn at least; more when the shape spans more
   qreal lineWidth = 1.0;
 };
 

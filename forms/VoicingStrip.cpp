@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/ChordEngine.h"
+#include "diagram/DiagramOf.h"
 #include "forms/DeclaredControls.h"
 #include "forms/Fonts.h"
 #include "forms/SpeedButton.h"
@@ -179,7 +180,7 @@ void VoicingStrip::ShowPage(int page) {
       continue;
     }
     const Voicing& v = list[index];
-    d->ShowFingering(FingeringOf(v));
+    d->ShowFingering(diagram::FingeringOfVoicing(v));
     d->setChecked(laid && *laid == index);
     const QString shape = Utf8(v.Shape());
     d->setToolTip(shape + QStringLiteral("\n") + SpelledFrets(v));
@@ -198,17 +199,6 @@ void VoicingStrip::ShowPage(int page) {
 }
 
 // --- Texts and drawings of one voicing ---------------------------------------------
-
-diagram::Fingering FingeringOf(const Voicing& voicing) {
-  diagram::Fingering f;
-  f.stringCount = voicing.StringCount;
-  for (int s = 1; s <= voicing.StringCount; ++s) {
-    f.frets[static_cast<std::size_t>(s)] =
-        voicing.IsMuted(s) ? diagram::kMuted : voicing.StringFret[s];
-  }
-  f.barreFret = voicing.barre;
-  return f;
-}
 
 QString SpelledFrets(const Voicing& voicing) {
   QStringList strings;

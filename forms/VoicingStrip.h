@@ -82,8 +82,6 @@ class VoicingStrip : public QFrame {
   std::array<VoicingButton*, kPerPage> diagrams_{};
 };
 
-// The voicing as the diagram draws it.
-diagram::Fingering FingeringOf(const Voicing& voicing);
 // Its frets spelled out, string by string, for the tooltip and the accessible name.
 QString SpelledFrets(const Voicing& voicing);
 

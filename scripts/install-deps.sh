@@ -12,10 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  # freepats: recordings of real plucked guitar strings for the listening tests; pulseaudio:
+  # poppler-utils: pdftoppm, to render the chord sheets back to pictures. freepats: recordings of real plucked guitar strings for the listening tests; pulseaudio:
   # the private sound servers the capture and window tests play into; xvfb and x11-utils:
   # a real X server and xprop, for the window titles the window system shows.
-  packages+=(freepats pulseaudio xvfb x11-utils imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
+  packages+=(freepats poppler-utils pulseaudio xvfb x11-utils imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
 fi
 
 missing=()

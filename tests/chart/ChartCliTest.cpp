@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/ChartRun.h"
+#include "tests/support/TempFolder.h"
 
 #include "core/ChordFormulas.h"
 #include "core/VoicingList.h"
@@ -295,9 +296,9 @@ TEST(ChartName, AWrongCountOrABadFretIsOneLineAndStatus2) {
       {"--name x3201y", "velmora-chart: bad fret 'y' for string 1 in 'x3201y' (0 to 24, or x)"},
       {"--name", "velmora-chart: option '--name' needs a value"},
       {"--name x32010 --tonic 1",
-       "velmora-chart: '--name' goes with --strings, --si and --json only"},
+       "velmora-chart: '--name' goes with --strings, --si, --json, --svg and --png only"},
       {"--frets 7 --name x32010",
-       "velmora-chart: '--name' goes with --strings, --si and --json only"},
+       "velmora-chart: '--name' goes with --strings, --si, --json, --svg and --png only"},
   };
   for (const auto& [args, line] : cases) {
     const ChartRun run = RunChart(args);
@@ -480,3 +481,84 @@ TEST(ChartVoicings, TextShowsEachVoicingWithItsDiagram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first bytes of a file, or "" when there is none.
+std::string Head(const std::string& path, std::size_t count) {
+  std::string head(count, '\0');
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return {};
+  }
+  head.resize(std::fread(head.data(), 1, count, file));
+  std::fclose(file);
+  return head;
+}
+
+// The tool without a display: no X server, no Wayland.
+ChartRun RunChartHeadless(const std::string& args) {
+  return velmora::testing::RunChart(
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(VELMORA_CHART_BINARY), args);
+}
+
+}  // namespace
+
+TEST(ChartDrawing, WritesTheChosenChordAndATypedFingeringWithoutADisplay) {
+  const velmora::testing::TempFolder folder("velmora-chart-drawing");
+  const std::string svg = (folder.Path() / "f.svg").string();
+  const std::string png = (folder.Path() / "f.png").string();
+  const std::string typed = (folder.Path() / "barre.svg").string();
+  ChartRun run = RunChartHeadless("--tonic 6 --mode 1 --type 1 --do 'fret:1' --svg " + svg +
+                                  " --png " + png + " --scale 2");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines, std::vector<std::string>{});
+  EXPECT_NE(Head(svg, 200).find("<svg"), std::string::npos);
+  EXPECT_EQ(Head(png, 8), "\x89PNG\r\n\x1a\n");
+  run = RunChartHeadless("--name 133211 --svg " + typed);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(Head(typed, 400).find("<title>F</title>"), std::string::npos);
+}
+
+TEST(ChartDrawing, ASheetLaysOutWhatItReadsAndNamesTheRest) {
+  const velmora::testing::TempFolder folder("velmora-chart-sheet");
+  const std::string pdf = (folder.Path() / "sheet.pdf").string();
+  ChartRun run = RunChartHeadless("--sheet 'Am F C G7' --pdf " + pdf);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines, std::vector<std::string>{});
+  EXPECT_EQ(Head(pdf, 5), "%PDF-");
+  run = RunChartHeadless("--sheet 'Am Cxyz C' --pdf " + pdf);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.lines, std::vector<std::string>{
+                           "velmora-chart: chord symbol 'Cxyz': unknown chord quality 'xyz'"});
+  EXPECT_EQ(Head(pdf, 5), "%PDF-");
+}
+
+TEST(ChartDrawing, MisusedOptionsAreOneLineAndStatus2) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--svg x.svg",
+       "velmora-chart: '--svg' and '--png' need --tonic, --mode and --type, or --name"},
+      {"--sheet C", "velmora-chart: '--sheet' and '--pdf' go together"},
+      {"--pdf x.pdf", "velmora-chart: '--sheet' and '--pdf' go together"},
+      {"--tonic 1 --mode 1 --type 1 --svg x.svg --json",
+       "velmora-chart: '--svg', '--png' and '--pdf' do not go with --json, --voicings, --listen or "
+       "--check"},
+      {"--sheet C --pdf x.pdf --tonic 1",
+       "velmora-chart: '--sheet' takes its chords from its symbols, not from --tonic, --mode, "
+       "--type, --do or --name"},
+      {"--scale 5", "velmora-chart: bad value '5' for --scale"},
+  };
+  for (const auto& [args, line] : cases) {
+    const ChartRun run = RunChart(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(run.lines, std::vector<std::string>{line}) << args;
+  }
+}
+
+TEST(ChartDrawing, AFileThatCannotBeWrittenIsAnError) {
+  const ChartRun run = RunChartHeadless("--name x32010 --png /nonexistent/folder/c.png");
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.lines.size(), 1U);
+  EXPECT_EQ(run.lines[0].rfind("velmora-chart: cannot write '/nonexistent/folder/c.png': ", 0), 0U)
+      << run.lines[0];
+}
