@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "forms/ChordCheckControls.h"
+#include "forms/DiagramExport.h"
 #include "forms/Fonts.h"
 #include "forms/Fretboard.h"
 #include "forms/SoundControls.h"
@@ -77,6 +78,8 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
   BuildMissingNotes();
   BuildConstructor();
   BuildMenu();
+  files_ = new DiagramExport(engine_, this);
+  files_->AddMenu(menuBar());
   BuildVoicingStrip();
 
   sound_ = std::make_unique<SoundControls>(

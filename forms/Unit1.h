@@ -24,6 +24,7 @@ class QToolButton;
 namespace velmora {
 
 class ChordCheckControls;
+class DiagramExport;
 class SoundControls;
 class SpeedButtonGroup;
 class TFretboard;
@@ -56,6 +57,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   [[nodiscard]] const MidiSeq& Midi() const { return midi_; }
   // The chord check and the tuner window.
   [[nodiscard]] ChordCheckControls& Listening() { return *listening_; }
+  // The "Файл" menu: the diagram saved or copied, the chord sheet.
+  [[nodiscard]] DiagramExport& Files() { return *files_; }
   // The settings as the window holds them now, for storing.
   [[nodiscard]] Settings CurrentSettings() const;
 
@@ -149,6 +152,7 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   TFretboard* fretboard_ = nullptr;
   std::unique_ptr<SoundControls> sound_;
   ChordCheckControls* listening_ = nullptr;  // belongs to the client area
+  DiagramExport* files_ = nullptr;           // belongs to the window
   bool centred_ = false;
   // The tonic a letter key chose just now, for a '#' right after it.
   NoteNumber lastLetterTonic_ = 0;
