@@ -147,6 +147,7 @@ void TForm1::ApplyMenuFromSettings(const Settings& settings) {
   N7->setChecked(engine_.Fretboard().BassOnTonic);
   NShowVoicings->setChecked(settings.ShowVoicings);
   NShowVoicingsClick();
+  NScaleClick(settings.ScalePercent);
   sound_->SetFromSettings(settings.ArpeggioMode, settings.VoiceProgram);
   B1->setText(Utf8(engine_.B1Caption()));
 }
@@ -164,6 +165,7 @@ Settings TForm1::CurrentSettings() const {
   s.ArpeggioMode = sound_->ArpeggioMode();
   s.VoiceProgram = sound_->VoiceProgram();
   s.ShowVoicings = NShowVoicings->isChecked();
+  s.ScalePercent = scalePercent_;
   return s;
 }
 

@@ -78,6 +78,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   // "Показывать варианты": the strip of voicings under the board shown or hidden.
   void NShowVoicingsClick();
   void N10SevenClick(const QAction* sender);
+  // "Масштаб": the scale stored when the window closes, drawn from the next start.
+  void NScaleClick(int percent);
   void StrunClick(int string);
   void OffClick(int string, bool pressed);
   void Lab1Click(int fret);
@@ -154,6 +156,8 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   ChordCheckControls* listening_ = nullptr;  // belongs to the client area
   DiagramExport* files_ = nullptr;           // belongs to the window
   bool centred_ = false;
+  QMenu* NScale = nullptr;
+  std::uint16_t scalePercent_ = Settings{}.ScalePercent;
   // The tonic a letter key chose just now, for a '#' right after it.
   NoteNumber lastLetterTonic_ = 0;
 

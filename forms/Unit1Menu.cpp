@@ -52,6 +52,17 @@ void TForm1::BuildMenu() {
   NShowVoicings = AddItem(settings, QStringLiteral("NShowVoicings"),
                           QStringLiteral("Показывать варианты"), 0, true);
   connect(NShowVoicings, &QAction::triggered, this, &TForm1::NShowVoicingsClick);
+  NScale = settings->addMenu(QStringLiteral("&Масштаб"));
+  NScale->setObjectName(QStringLiteral("NScale"));
+  for (const std::uint16_t percent : kScalePercents) {
+    QAction* item = AddItem(NScale, QStringLiteral("NScale%1").arg(percent),
+                            QStringLiteral("&%1 %").arg(percent), percent, true);
+    connect(item, &QAction::triggered, this, [this, percent] { NScaleClick(percent); });
+  }
+  AddSeparator(NScale, QStringLiteral("NScaleSeparator"));
+  QAction* note = AddItem(NScale, QStringLiteral("NScaleNote"),
+                          QStringLiteral("Новый масштаб — со следующего запуска"), 0, false);
+  note->setEnabled(false);
 
   QMenu* guitar = AddMenu(bar, QStringLiteral("N8"), QStringLiteral("&Тип гитары"));
   N9Six = AddItem(guitar, QStringLiteral("N9Six"), QStringLiteral("&Шестиструнная"), 6, true);
@@ -82,6 +93,15 @@ void TForm1::BuildMenu() {
   AddSeparator(help, QStringLiteral("N11"));
   QAction* n3 = AddItem(help, QStringLiteral("N3"), QStringLiteral("В&ыход"), 0, false);
   connect(n3, &QAction::triggered, this, &TForm1::ExitClick);
+}
+
+void TForm1::NScaleClick(int percent) {
+  scalePercent_ = static_cast<std::uint16_t>(percent);
+  for (QAction* item : NScale->actions()) {
+    if (item->isCheckable()) {
+      item->setChecked(TagOf(item) == percent);
+    }
+  }
 }
 
 void TForm1::ConnectSoundMenu() {

@@ -6,10 +6,18 @@
 #include "forms/TerminationSignals.h"
 #include "forms/Unit1.h"
 #include "forms/VelmoraApp.h"
+#include "forms/WindowScale.h"
 #include "resources/Resources.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 
 int main(int argc, char* argv[]) {
+  {
+    // The scale the user chose is Qt's to apply, and Qt takes it only before it starts.
+    velmora::SettingsRegistry registry;
+    velmora::Settings settings;
+    velmora::LoadSettings(registry, settings);
+    velmora::ApplyWindowScale(settings.ScalePercent);
+  }
   velmora::GuardDisplayStart();
   QApplication app(argc, argv);
   velmora::EndDisplayStart();

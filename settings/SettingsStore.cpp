@@ -67,6 +67,12 @@ void LoadSettings(SettingsRegistry& registry, Settings& settings) {
   if (const auto strip = registry.ReadBool(kShowVoicings.name)) {
     settings.ShowVoicings = *strip;
   }
+  // A scale the menu does not offer is read as 100 %.
+  if (const auto scale = registry.ReadInteger(kScale.name)) {
+    const bool offered =
+        std::find(kScalePercents.begin(), kScalePercents.end(), *scale) != kScalePercents.end();
+    settings.ScalePercent = offered ? static_cast<std::uint16_t>(*scale) : kScale.byDefault;
+  }
 
   registry.CloseKey();
 }
@@ -101,6 +107,7 @@ SaveResult SaveWindowSettings(SettingsRegistry& registry, const Settings& settin
     return {false, registry.ErrorMessage()};
   }
   registry.WriteBool(kShowVoicings.name, settings.ShowVoicings);
+  registry.WriteInteger(kScale.name, settings.ScalePercent);
   return Finish(registry);
 }
 

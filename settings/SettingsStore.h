@@ -3,6 +3,7 @@
 // dialog, the other seven when the main window closes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ inline constexpr StoredSetting<bool> kSoundType{"SoundType", false};       // pl
 inline constexpr StoredSetting<std::uint8_t> kVoiceType{"VoiceType", 25};  // steel strings
 // The strip of voicings under the board is shown.
 inline constexpr StoredSetting<bool> kShowVoicings{"ShowVoicings", true};
+// How large the windows are drawn, in percent: one of kScalePercents, taken at start.
+inline constexpr StoredSetting<std::uint16_t> kScale{"Scale", 100};
+inline constexpr std::array<std::uint16_t, 4> kScalePercents = {100, 125, 150, 200};
 
 // The values of "Первый лад" as stored in "LeftRight".
 inline constexpr std::int32_t kFirstFretLeftIndex = 0;
@@ -55,6 +59,7 @@ struct Settings {
   bool ArpeggioMode = kSoundType.byDefault;          // off: all strings at once
   std::uint8_t VoiceProgram = kVoiceType.byDefault;  // General MIDI: 24 nylon, 25 steel
   bool ShowVoicings = kShowVoicings.byDefault;
+  std::uint16_t ScalePercent = kScale.byDefault;  // one of kScalePercents
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -81,7 +86,7 @@ void LoadSettings(SettingsRegistry& registry, Settings& settings);
 [[nodiscard]] SaveResult SaveFormCloseSettings(SettingsRegistry& registry,
                                                const Settings& settings);
 
-// Stores "ShowVoicings": what the main window has beyond those six, stored right
+// Stores "ShowVoicings" and "Scale": what the main window has beyond those six, stored right
 // after them when it closes.
 [[nodiscard]] SaveResult SaveWindowSettings(SettingsRegistry& registry, const Settings& settings);
 

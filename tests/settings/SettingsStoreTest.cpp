@@ -56,7 +56,8 @@ std::string Describe(const Settings& s) {
          " AutoSound=" + std::to_string(s.AutoSound) +
          " ArpeggioMode=" + std::to_string(s.ArpeggioMode) +
          " VoiceProgram=" + std::to_string(s.VoiceProgram) +
-         " ShowVoicings=" + std::to_string(s.ShowVoicings);
+         " ShowVoicings=" + std::to_string(s.ShowVoicings) +
+         " ScalePercent=" + std::to_string(s.ScalePercent);
 }
 
 // --- Loading ------------------------------------------------------------------
@@ -191,6 +192,12 @@ const LoadCase kLoadCases[] = {
     {"ShowVoicingsZeroHidesTheStrip", DWordLine("ShowVoicings", 0), {.ShowVoicings = false}},
     {"ShowVoicings256ShowsIt", DWordLine("ShowVoicings", 256), {.ShowVoicings = true}},
     {"ShowVoicingsAsTextIsIgnored", TextLine("ShowVoicings", "0"), {.ShowVoicings = true}},
+
+    {"Scale150IsKept", DWordLine("Scale", 150), {.ScalePercent = 150}},
+    {"Scale200IsKept", DWordLine("Scale", 200), {.ScalePercent = 200}},
+    {"ScaleNotOfferedIs100", DWordLine("Scale", 130), {.ScalePercent = 100}},
+    {"ScaleNegativeIs100", DWordLine("Scale", -150), {.ScalePercent = 100}},
+    {"ScaleAsTextIsIgnored", TextLine("Scale", "150"), {.ScalePercent = 100}},
 
     {"LaterLineOfANameWins", DWordLine("LadCount", 4) + DWordLine("LadCount", 9), {.FretCount = 9}},
     {"WindowsLineEnds",
@@ -353,15 +360,18 @@ TEST(SaveWindowSettings, WritesTheStripOfVoicingsAfterWhatIsThere) {
   TempConfig config;
   SettingsRegistry registry{config.Root()};
   ASSERT_TRUE(SaveFormCloseSettings(registry, Settings{}).ok);
-  const SaveResult saved = SaveWindowSettings(registry, Settings{.ShowVoicings = false});
+  const SaveResult saved =
+      SaveWindowSettings(registry, Settings{.ShowVoicings = false, .ScalePercent = 150});
   ASSERT_TRUE(saved.ok) << saved.message;
-  const std::vector<KeyValue> expected = {
-      DWord("Bas2Ton", 0),   Text("Si", "H"),        DWord("SixSeven", 6),    DWord("AutoSound", 1),
-      DWord("SoundType", 0), DWord("VoiceType", 25), DWord("ShowVoicings", 0)};
+  const std::vector<KeyValue> expected = {DWord("Bas2Ton", 0),      Text("Si", "H"),
+                                          DWord("SixSeven", 6),     DWord("AutoSound", 1),
+                                          DWord("SoundType", 0),    DWord("VoiceType", 25),
+                                          DWord("ShowVoicings", 0), DWord("Scale", 150)};
   EXPECT_EQ(StoredValues(config), expected);
   Settings loaded;
   LoadSettings(registry, loaded);
   EXPECT_FALSE(loaded.ShowVoicings);
+  EXPECT_EQ(loaded.ScalePercent, 150);
 }
 
 TEST(SaveFormCloseSettings, KeepsTheFretboardValuesAndValuesAUserAdded) {

@@ -25,7 +25,7 @@ status=$(run_and_end KILL)
 [[ ! -e "$file" ]] || { echo "a killed run stored settings"; exit 1; }
 
 mkdir -p "$(dirname "$file")"
-printf '[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"SixSeven"=dword:00000007\n"Si"=sz:"B"\n' >"$file"
+printf '[HKEY_CURRENT_USER\\SOFTWARE\\Tarvenik\\Velmora]\n"SixSeven"=dword:00000007\n"Si"=sz:"B"\n"Scale"=dword:00000096\n' >"$file"
 status=$(run_and_end TERM)
 [[ "$status" == 0 ]] || { echo "closing on SIGTERM exited with $status"; exit 1; }
 for name in Bas2Ton Si SixSeven AutoSound SoundType VoiceType ShowVoicings; do
@@ -33,4 +33,6 @@ for name in Bas2Ton Si SixSeven AutoSound SoundType VoiceType ShowVoicings; do
 done
 grep -q '"SixSeven"=dword:00000007' "$file" || { echo "the guitar type was not kept"; cat "$file"; exit 1; }
 grep -q '"Si"=sz:"B"' "$file" || { echo "the letter for Си was not kept"; cat "$file"; exit 1; }
+# A run at 150 % keeps its scale.
+grep -q '"Scale"=dword:00000096' "$file" || { echo "the scale was not kept"; cat "$file"; exit 1; }
 echo "restart: settings kept across a closed run, nothing stored by a killed one"

@@ -15,6 +15,7 @@
 #include "forms/Unit1.h"
 #include "forms/UnitGrif.h"
 #include "forms/VelmoraApp.h"
+#include "forms/WindowScale.h"
 #include "sound/testing/RecordingOutput.h"
 
 using namespace velmora;
@@ -121,6 +122,38 @@ class TestApp : public QObject {
       QCOMPARE(StoredInteger(root, "SixSeven"), std::optional<std::int32_t>(7));
       EndWithExit(*app);
     }
+  }
+
+  void theScaleIsStoredOnCloseAndTakenAtTheNextStart() {
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    {
+      auto app = StartApp(root);
+      QVERIFY(Item(*app, "NScale100")->isChecked());
+      QVERIFY(!Item(*app, "NScaleNote")->isEnabled());
+      QVERIFY(Item(*app, "NScaleNote")->text().contains(QStringLiteral("следующего запуска")));
+      Item(*app, "NScale150")->trigger();
+      QVERIFY(Item(*app, "NScale150")->isChecked());
+      QVERIFY(!Item(*app, "NScale100")->isChecked());
+      app->Form1().close();
+    }
+    QCOMPARE(StoredInteger(root, "Scale"), std::optional<std::int32_t>(150));
+    {
+      auto app = StartApp(root);
+      QCOMPARE(app->LoadedSettings().ScalePercent, 150);
+      QVERIFY(Item(*app, "NScale150")->isChecked());
+      // What the program's start hands to Qt before anything is drawn.
+      QCOMPARE(ScaleFactorFor(app->LoadedSettings().ScalePercent, {}), QByteArray("1.5"));
+      EndWithExit(*app);
+    }
+  }
+
+  void scaleFactorsMultiplyTheUsersOwn() {
+    QCOMPARE(ScaleFactorFor(100, {}), QByteArray());
+    QCOMPARE(ScaleFactorFor(100, "2"), QByteArray());
+    QCOMPARE(ScaleFactorFor(125, {}), QByteArray("1.25"));
+    QCOMPARE(ScaleFactorFor(200, "1.5"), QByteArray("3"));
+    QCOMPARE(ScaleFactorFor(150, "junk"), QByteArray("1.5"));
   }
 
   void theVoicingStripIsStoredOnCloseAndKeptAfterARestart() {
