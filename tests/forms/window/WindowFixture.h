@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "core/ChordEngine.h"
 #include "forms/Fretboard.h"
@@ -89,6 +90,12 @@ struct Window {
   std::shared_ptr<MidiRecord> record;
   std::unique_ptr<TForm1> form;
 };
+
+// Frets of strings 1..StringCount, MutedFret for a muted string.
+inline std::vector<int> Frets(const Window& w) {
+  const auto& f = w.Board().StringFret;
+  return {f.begin() + 1, f.begin() + w.Board().StringCount + 1};
+}
 
 // The colour a label writes in and the pen of a string line.
 inline QColor TextColor(const QWidget* w) {

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 #include "forms/ClickLabel.h"
 
+using velmora::testing::Frets;
 using velmora::testing::kBlue;
 using velmora::testing::kRed;
 using velmora::testing::QuietSettings;
@@ -37,11 +38,6 @@ class WindowFingering : public QObject {
 };
 
 namespace {
-
-std::vector<int> Frets(const Window& w) {
-  const auto& f = w.Board().StringFret;
-  return {f.begin() + 1, f.begin() + w.Board().StringCount + 1};
-}
 
 QToolButton* Off(const Window& w, int s) {
   return w.Find<QToolButton>(QStringLiteral("off%1").arg(s));

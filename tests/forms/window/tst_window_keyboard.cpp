@@ -17,6 +17,7 @@
 #include "forms/MyStrun.h"
 #include "forms/SpeedButton.h"
 
+using velmora::testing::Frets;
 using velmora::testing::QuietSettings;
 using velmora::testing::Window;
 using velmora::testing::X;
@@ -41,11 +42,6 @@ class WindowKeyboard : public QObject {
 };
 
 namespace {
-
-std::vector<int> Frets(const Window& w) {
-  const auto& f = w.Board().StringFret;
-  return {f.begin() + 1, f.begin() + w.Board().StringCount + 1};
-}
 
 // One key as the keyboard gives it: its code and its text. A letter of the
 // Russian layout has its capital's code point as its code, as Qt reports it.
