@@ -6,9 +6,12 @@
 #pragma once
 
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -55,21 +58,22 @@ class PrivatePulseServer {
   void Start() {
     started_ = false;
     // Should the test die before it ends the server, the server ends itself once idle.
-    std::vector<std::string> args{
-        "pulseaudio",
-        "--daemonize=no",
-        "-n",
-        "--exit-idle-time=20",
-        "--use-pid-file=no",
-        "--log-target=file:" + Log().string(),
-        "-L",
-        "module-native-protocol-unix socket=" + socket_.string() + " auth-anonymous=1",
-        "-L",
-        "module-null-sink sink_name=null"};
+    std::vector<std::string> args{"pulseaudio",
+                                  "--daemonize=no",
+                                  "-n",
+                                  "--exit-idle-time=60",
+                                  "--use-pid-file=no",
+                                  "--log-target=file:" + Log().string(),
+                                  "-L",
+                                  "module-null-sink sink_name=null"};
     for (const std::string& module : moreModules_) {
       args.emplace_back("-L");
       args.push_back(module);
     }
+    // The socket last: modules load in order, so once it takes connections every other module
+    // (a sink, a TCP listener) is there too, however slowly a loaded machine started them.
+    args.emplace_back("-L");
+    args.push_back("module-native-protocol-unix socket=" + socket_.string() + " auth-anonymous=1");
     // Its configuration and runtime files stay in the scratch folder.
     std::vector<std::string> env{"HOME=" + dir_.string(), "XDG_RUNTIME_DIR=" + dir_.string()};
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -93,13 +97,13 @@ class PrivatePulseServer {
       pid_ = -1;
       return;
     }
-    // The socket is made and listened on in one step, once the server has read its
-    // arguments; a server that gives up ends before that.
+    // Ready once the socket takes a connection (the file appears a moment before the server
+    // listens on it); a server that gives up, say on a module that cannot load, ends before.
+    // A loaded machine may take long to start it, hence the generous deadline.
     using namespace std::chrono_literals;
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < giveUp) {
-      std::error_code ec;
-      if (std::filesystem::exists(socket_, ec)) {
+      if (Accepts()) {
         started_ = true;
         return;
       }
@@ -110,6 +114,25 @@ class PrivatePulseServer {
       }
       std::this_thread::sleep_for(20ms);
     }
+  }
+
+  [[nodiscard]] bool Accepts() const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socket_.string();
+    if (path.size() >= sizeof(address.sun_path)) {
+      ::close(fd);
+      return false;
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return connected;
   }
 
   void Signal(int signal) const {

@@ -2,13 +2,20 @@
 //   listen_accuracy tuner    per open string of both guitars and both voices: first reading
 //                            after the attack, error from 1 s after it; steady tones; noise
 //   listen_accuracy check    every chord's first fingering, right and with one string a fret
-//                            off, both guitars and both voices
+//                            off, both guitars and both voices, on a pool of threads
+//     [-v]                   every false alarm and every miss, with why it may be unhearable
+//     [--jobs N]             N threads (default: every core)
+//     [--sample K]           K fingerings drawn at random from all of them (default: all)
+//     [--seed S]             the seed of that draw and of the strums' detuning (default: 7)
 //   listen_accuracy          both
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/ChartOptions.h"
@@ -271,66 +278,204 @@ bool AllRight(const ChordCheckResult& r, int strings) {
   return true;
 }
 
-void MeasureCheck(NoteRenderer& renderer, bool verbose) {
-  const auto fingerings = FirstFingerings();
-  const StrumStyle styles[] = {{"program's pluck", 0.0, 0.0, 0}, {"hand strum", 0.012, 4.0, 20}};
-  ChordChecker checker(static_cast<unsigned>(kRate));
-  std::printf("== Chord check over %zu first fingerings (six and seven strings)\n",
-              fingerings.size());
+// Why a string a fret off may go unheard: its new note is one another string already sounds
+// (the exact key, octave included), or an overtone of a lower string's note, and its old note
+// still sounds from another string or as an overtone. Where both the new and the old note are
+// played by other strings, only the levels differ: a spectrum cannot tell the fingerings apart.
+enum class OffCause { BothDoubled, Masked, Plain };
+constexpr const char* kCauseNames[] = {"new and old note both on other strings",
+                                       "new or old note masked by another string or an overtone",
+                                       "neither"};
+
+bool PlayedElsewhere(const ChordExpectation& e, int string, int key) {
+  for (int s = 1; s <= e.stringCount; ++s) {
+    if (s != string && e.key[s] == key) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// An overtone 2..8 of a lower sounding string lies within a quarter-tone of the key.
+bool OvertoneOfLower(const ChordExpectation& e, int string, int key) {
+  for (int s = 1; s <= e.stringCount; ++s) {
+    if (s == string || e.key[s] == 0 || e.key[s] >= key) {
+      continue;
+    }
+    for (int interval : {12, 19, 24, 28, 31, 34, 36}) {
+      if (e.key[s] + interval == key) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+OffCause CauseOf(const ChordExpectation& e, int string, int newKey) {
+  const int oldKey = e.key[string];
+  if (PlayedElsewhere(e, string, newKey) && PlayedElsewhere(e, string, oldKey)) {
+    return OffCause::BothDoubled;
+  }
+  const bool newHidden = PlayedElsewhere(e, string, newKey) || OvertoneOfLower(e, string, newKey);
+  const bool oldKept = PlayedElsewhere(e, string, oldKey) || OvertoneOfLower(e, string, oldKey);
+  return newHidden || oldKept ? OffCause::Masked : OffCause::Plain;
+}
+
+struct CheckPass {
+  const StrumStyle* style;
+  int program;
+};
+
+// One fingering in one pass: the right strum and every one-string-off strum.
+struct CaseResult {
+  bool rightOk = false;
+  std::string report;  // the -v lines
+  int off[3] = {};
+  int caught[3] = {};
+  int blamed = 0;
+};
+
+CaseResult CheckOneFingering(NoteRenderer& renderer, ChordChecker& checker, const Fingering& f,
+                             const CheckPass& pass, std::uint32_t seed) {
+  // Each case has its own seed, so the figures do not depend on which thread ran it, or when.
+  std::mt19937 random(seed);
+  CaseResult out;
+  const auto expected = ExpectFingering(f.strings, f.frets);
+  const auto result = checker.CheckRecording(
+      Strum(renderer, pass.program, f.strings, f.frets, *pass.style, random), expected);
+  out.rightOk = AllRight(result, f.strings);
+  if (!out.rightOk) {
+    out.report += "  false alarm " + f.name + " " + std::to_string(pass.program) + ":";
+    for (int s = 1; s <= f.strings; ++s) {
+      out.report += " " + std::string(HearingName(result.strings[s].hearing));
+    }
+    out.report += "\n";
+  }
+  for (int s = 1; s <= f.strings; ++s) {
+    if (f.frets[s] == MutedFret) {
+      continue;
+    }
+    for (int step : {-1, 1}) {
+      const int fret = f.frets[s] + step;
+      if (fret < 0 || fret > 12) {
+        continue;
+      }
+      auto wrong = f.frets;
+      wrong[s] = static_cast<std::uint8_t>(fret);
+      const auto cause = static_cast<int>(CauseOf(expected, s, expected.key[s] + step));
+      const auto r = checker.CheckRecording(
+          Strum(renderer, pass.program, f.strings, wrong, *pass.style, random), expected);
+      ++out.off[cause];
+      if (!AllRight(r, f.strings)) {
+        ++out.caught[cause];
+        const auto h = r.strings[s].hearing;
+        if (h == StringHearing::Missing || h == StringHearing::Wrong) {
+          ++out.blamed;
+        }
+      } else {
+        out.report += "  missed " + f.name + " " + std::to_string(pass.program) + " string " +
+                      std::to_string(s) + " fret " + std::to_string(fret) + " (" +
+                      kCauseNames[cause] + ")\n";
+      }
+    }
+  }
+  return out;
+}
+
+struct CheckOptions {
+  bool verbose = false;
+  unsigned jobs = 0;       // 0: every core
+  std::size_t sample = 0;  // 0: every fingering
+  std::uint32_t seed = 7;
+};
+
+void MeasureCheck(const CheckOptions& options) {
+  auto fingerings = FirstFingerings();
+  const std::size_t all = fingerings.size();
+  if (options.sample > 0 && options.sample < all) {
+    // A seeded subset: the same fingerings for the same seed, in their usual order.
+    std::vector<std::size_t> order(all);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::mt19937 pick(options.seed);
+    std::shuffle(order.begin(), order.end(), pick);
+    order.resize(options.sample);
+    std::sort(order.begin(), order.end());
+    std::vector<Fingering> subset;
+    subset.reserve(order.size());
+    for (std::size_t i : order) {
+      subset.push_back(fingerings[i]);
+    }
+    fingerings = std::move(subset);
+  }
+  static const StrumStyle styles[] = {{"program's pluck", 0.0, 0.0, 0},
+                                      {"hand strum", 0.012, 4.0, 20}};
+  std::vector<CheckPass> passes;
   for (const auto& style : styles) {
     for (int program : {24, 25}) {
-      std::mt19937 random(7);
-      int right = 0;
-      int rightOk = 0;
-      int off = 0;
-      int caught = 0;
-      int blamed = 0;
-      for (const auto& f : fingerings) {
-        const auto expected = ExpectFingering(f.strings, f.frets);
-        const auto result = checker.CheckRecording(
-            Strum(renderer, program, f.strings, f.frets, style, random), expected);
-        ++right;
-        if (AllRight(result, f.strings)) {
-          ++rightOk;
-        } else if (verbose) {
-          std::printf("  false alarm %s %d:", f.name.c_str(), program);
-          for (int s = 1; s <= f.strings; ++s) {
-            std::printf(" %s", std::string(HearingName(result.strings[s].hearing)).c_str());
-          }
-          std::printf("\n");
-        }
-        for (int s = 1; s <= f.strings; ++s) {
-          if (f.frets[s] == MutedFret) {
-            continue;
-          }
-          for (int step : {-1, 1}) {
-            const int fret = f.frets[s] + step;
-            if (fret < 0 || fret > 12) {
-              continue;
-            }
-            auto wrong = f.frets;
-            wrong[s] = static_cast<std::uint8_t>(fret);
-            const auto r = checker.CheckRecording(
-                Strum(renderer, program, f.strings, wrong, style, random), expected);
-            ++off;
-            if (!AllRight(r, f.strings)) {
-              ++caught;
-              const auto h = r.strings[s].hearing;
-              if (h == StringHearing::Missing || h == StringHearing::Wrong) {
-                ++blamed;
-              }
-            } else if (verbose) {
-              std::printf("  missed %s %d string %d fret %d\n", f.name.c_str(), program, s, fret);
-            }
-          }
-        }
-      }
-      std::printf(
-          "%-16s %s | right fingerings all ok: %d/%d (%.1f %%) | one string a fret off "
-          "caught: %d/%d (%.1f %%), on that string: %.1f %%\n",
-          style.name, program == 24 ? "nylon" : "steel", rightOk, right, 100.0 * rightOk / right,
-          caught, off, 100.0 * caught / off, 100.0 * blamed / off);
+      passes.push_back({&style, program});
     }
+  }
+  const unsigned jobs =
+      options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+  std::printf(
+      "== Chord check over %zu of %zu first fingerings (six and seven strings), seed %u, "
+      "%u threads\n",
+      fingerings.size(), all, options.seed, jobs);
+  std::fflush(stdout);
+
+  // Every (pass, fingering) is independent: a pool of threads takes them in turn, each thread
+  // with a renderer (a fresh synthesiser per render) and a checker of its own.
+  const std::size_t cases = passes.size() * fingerings.size();
+  std::vector<CaseResult> results(cases);
+  std::atomic<std::size_t> next{0};
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned j = 0; j < jobs; ++j) {
+      pool.emplace_back([&] {
+        NoteRenderer renderer(kRate, true);
+        ChordChecker checker(static_cast<unsigned>(kRate));
+        for (std::size_t i = next++; i < cases; i = next++) {
+          const std::size_t p = i / fingerings.size();
+          const std::size_t f = i % fingerings.size();
+          results[i] = CheckOneFingering(renderer, checker, fingerings[f], passes[p],
+                                         options.seed + static_cast<std::uint32_t>(i));
+        }
+      });
+    }
+  }
+
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    int right = 0;
+    int rightOk = 0;
+    int off[3] = {};
+    int caught[3] = {};
+    int blamed = 0;
+    for (std::size_t f = 0; f < fingerings.size(); ++f) {
+      const CaseResult& r = results[p * fingerings.size() + f];
+      ++right;
+      rightOk += r.rightOk ? 1 : 0;
+      for (int c = 0; c < 3; ++c) {
+        off[c] += r.off[c];
+        caught[c] += r.caught[c];
+      }
+      blamed += r.blamed;
+      if (options.verbose) {
+        std::fputs(r.report.c_str(), stdout);
+      }
+    }
+    const int offAll = off[0] + off[1] + off[2];
+    const int caughtAll = caught[0] + caught[1] + caught[2];
+    std::printf(
+        "%-16s %s | right fingerings all ok: %d/%d (%.1f %%) | one string a fret off caught: "
+        "%d/%d (%.1f %%), on that string: %.1f %%\n",
+        passes[p].style->name, passes[p].program == 24 ? "nylon" : "steel", rightOk, right,
+        100.0 * rightOk / right, caughtAll, offAll, 100.0 * caughtAll / offAll,
+        100.0 * blamed / offAll);
+    for (int c = 0; c < 3; ++c) {
+      std::printf("    %-58s caught %d/%d (%.1f %%)\n", kCauseNames[c], caught[c], off[c],
+                  off[c] > 0 ? 100.0 * caught[c] / off[c] : 100.0);
+    }
+    std::fflush(stdout);
   }
 }
 
@@ -338,7 +483,19 @@ void MeasureCheck(NoteRenderer& renderer, bool verbose) {
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  const bool verbose = argc > 2 && std::string(argv[2]) == "-v";
+  CheckOptions check;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-v") {
+      check.verbose = true;
+    } else if (arg == "--jobs" && i + 1 < argc) {
+      check.jobs = static_cast<unsigned>(std::stoul(argv[++i]));
+    } else if (arg == "--sample" && i + 1 < argc) {
+      check.sample = std::stoul(argv[++i]);
+    } else if (arg == "--seed" && i + 1 < argc) {
+      check.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
+    }
+  }
   // With the synthesiser's reverb and chorus, as the program plays.
   NoteRenderer renderer(kRate, true);
   if (!renderer.Valid()) {
@@ -360,7 +517,7 @@ int main(int argc, char** argv) {
     });
   }
   if (what.empty() || what == "check") {
-    MeasureCheck(renderer, verbose);
+    MeasureCheck(check);
   }
   return 0;
 }

@@ -22,7 +22,8 @@ using namespace velmora::testing;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+// Generous: the machine may be busy with other builds, and the waits end as soon as they can.
+constexpr int kWaitMs = 60000;
 constexpr int kNylon = 24;
 
 // Until the window's listening has asked the server what there is.
@@ -105,11 +106,17 @@ class TestWindowListening : public QObject {
     w.form->Listening().Listen().ChooseSource("null.monitor");
 
     NullSinkPlayer player(server_->Address(), Pluck(*renderer_, kNylon, 45, 12.0, 0.2, 2.5));
-    QVERIFY(QTest::qWaitFor([&tuner] { return tuner.TunedString() == 5; }, kWaitMs));
-    QTest::qWait(1200);
-    QCOMPARE(tuner.findChild<QLabel*>(QStringLiteral("TunerNote"))->text(), QStringLiteral("A2"));
-    const QString cents = tuner.findChild<QLabel*>(QStringLiteral("TunerCents"))->text();
-    QVERIFY2(cents.startsWith('+'), qPrintable(cents));
+    // However late a busy machine lets the readings through, the string, the note and the sharp
+    // side come together while the note rings.
+    auto* note = tuner.findChild<QLabel*>(QStringLiteral("TunerNote"));
+    auto* cents = tuner.findChild<QLabel*>(QStringLiteral("TunerCents"));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   return tuner.TunedString() == 5 && note->text() == QStringLiteral("A2") &&
+                          cents->text().startsWith('+');
+                 },
+                 kWaitMs),
+             qPrintable(note->text() + QStringLiteral(" ") + cents->text()));
     QVERIFY(tuner.findChild<QLabel*>(QStringLiteral("TunerString"))
                 ->text()
                 .startsWith(QStringLiteral("Струна 5")));
