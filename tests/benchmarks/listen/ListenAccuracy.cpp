@@ -2,16 +2,19 @@
 //   listen_accuracy tuner    per open string of both guitars and both voices: first reading
 //                            after the attack, error from 1 s after it; steady tones; noise
 //   listen_accuracy check    every chord's first fingering, right and with one string a fret
-//                            off, both guitars and both voices, on a pool of threads
+//                            off, both guitars and both voices, in parallel
 //     [-v]                   every false alarm and every miss, with why it may be unhearable
-//     [--jobs N]             N threads (default: every core)
+//     [--jobs N]             N worker processes (default: every core)
 //     [--sample K]           K fingerings drawn at random from all of them (default: all)
 //     [--seed S]             the seed of that draw and of the strums' detuning (default: 7)
 //   listen_accuracy          both
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <string>
@@ -419,29 +422,71 @@ void MeasureCheck(const CheckOptions& options) {
       options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
   std::printf(
       "== Chord check over %zu of %zu first fingerings (six and seven strings), seed %u, "
-      "%u threads\n",
+      "%u workers\n",
       fingerings.size(), all, options.seed, jobs);
   std::fflush(stdout);
 
-  // Every (pass, fingering) is independent: a pool of threads takes them in turn, each thread
-  // with a renderer (a fresh synthesiser per render) and a checker of its own.
+  // Every (pass, fingering) is independent, so they are shared out over worker processes, each
+  // with a renderer and a checker of its own. Processes, not threads: Debian's FluidSynth 2.3
+  // shares the samples of one SoundFont file between synthesisers through a cache whose
+  // on-demand loading and freeing race between threads ("Trying to free sample data not found in
+  // cache", notes of another preset's samples), which corrupts the renders.
   const std::size_t cases = passes.size() * fingerings.size();
   std::vector<CaseResult> results(cases);
-  std::atomic<std::size_t> next{0};
-  {
-    std::vector<std::jthread> pool;
-    for (unsigned j = 0; j < jobs; ++j) {
-      pool.emplace_back([&] {
-        NoteRenderer renderer(kRate, true);
-        ChordChecker checker(static_cast<unsigned>(kRate));
-        for (std::size_t i = next++; i < cases; i = next++) {
-          const std::size_t p = i / fingerings.size();
-          const std::size_t f = i % fingerings.size();
-          results[i] = CheckOneFingering(renderer, checker, fingerings[f], passes[p],
-                                         options.seed + static_cast<std::uint32_t>(i));
-        }
-      });
+  std::vector<std::FILE*> files(jobs);
+  std::vector<pid_t> workers;
+  for (unsigned j = 0; j < jobs; ++j) {
+    files[j] = std::tmpfile();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      NoteRenderer renderer(kRate, true);
+      ChordChecker checker(static_cast<unsigned>(kRate));
+      for (std::size_t i = j; i < cases; i += jobs) {
+        const std::size_t p = i / fingerings.size();
+        const std::size_t f = i % fingerings.size();
+        const CaseResult r = CheckOneFingering(renderer, checker, fingerings[f], passes[p],
+                                               options.seed + static_cast<std::uint32_t>(i));
+        std::fprintf(files[j], "%zu %d %d %d %d %d %d %d %d %zu\n", i, r.rightOk ? 1 : 0, r.off[0],
+                     r.off[1], r.off[2], r.caught[0], r.caught[1], r.caught[2], r.blamed,
+                     r.report.size());
+        std::fwrite(r.report.data(), 1, r.report.size(), files[j]);
+      }
+      std::fflush(files[j]);
+      std::_Exit(0);
     }
+    workers.push_back(pid);
+  }
+  for (const pid_t pid : workers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  std::size_t got = 0;
+  for (std::FILE* file : files) {
+    std::rewind(file);
+    std::size_t i = 0;
+    int ok = 0;
+    std::size_t length = 0;
+    CaseResult r;
+    while (std::fscanf(file, "%zu %d %d %d %d %d %d %d %d %zu", &i, &ok, &r.off[0], &r.off[1],
+                       &r.off[2], &r.caught[0], &r.caught[1], &r.caught[2], &r.blamed,
+                       &length) == 10 &&
+           i < cases) {
+      // The line's end, and not the report's leading spaces with it.
+      if (std::fgetc(file) != '\n') {
+        break;
+      }
+      r.rightOk = ok != 0;
+      r.report.assign(length, '\0');
+      if (std::fread(r.report.data(), 1, length, file) != length) {
+        break;
+      }
+      results[i] = r;
+      ++got;
+    }
+    std::fclose(file);
+  }
+  if (got != cases) {
+    std::printf("!! only %zu of %zu cases came back from the workers\n", got, cases);
   }
 
   for (std::size_t p = 0; p < passes.size(); ++p) {
