@@ -6,16 +6,17 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
-  libfluidsynth-dev libpulse-dev fluid-soundfont-gm
+  libfluidsynth-dev libpulse-dev libglib2.0-dev fluid-soundfont-gm
   libaubio-dev libfftw3-dev libsndfile1-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  # poppler-utils: pdftoppm, to render the chord sheets back to pictures. freepats: recordings of real plucked guitar strings for the listening tests; pulseaudio:
-  # the private sound servers the capture and window tests play into; xvfb and x11-utils:
-  # a real X server and xprop, for the window titles the window system shows.
-  packages+=(freepats poppler-utils pulseaudio xvfb x11-utils imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
+  # poppler-utils: pdftoppm, to render the chord sheets back to pictures. freepats: recordings
+  # of real plucked guitar strings for the listening tests. pulseaudio and pactl
+  # (pulseaudio-utils): the private sound servers the capture, sound and window tests play into.
+  # xvfb and x11-utils: a real X server and xprop, for the window titles the window system shows.
+  packages+=(freepats poppler-utils pulseaudio pulseaudio-utils xvfb x11-utils imagemagick desktop-file-utils appstream dpkg-dev clang libclang-rt-14-dev clang-format clang-tidy)
 fi
 
 missing=()

@@ -101,6 +101,13 @@ MidiCode FluidSynthOutput::Open() {
     diagnostics_.Add("The FluidSynth synthesiser could not be created.");
     return Code(MidiError::SynthFailed);
   }
+  // The SoundFont first: a damaged one fails here without a word to the sound server, and
+  // once refused it is not read again until the file changes.
+  const auto loaded = LoadFirstSoundFont(*engine, soundFonts, options_.dynamicSampleLoading,
+                                         diagnostics_, refused_);
+  if (!loaded) {
+    return Code(MidiError::SoundFontFailed);
+  }
 
   OpenedDriver opened = OpenAudioDriver(*engine);
   if (!opened.driver) {
@@ -111,12 +118,6 @@ MidiCode FluidSynthOutput::Open() {
       silentServerDiagnostic_ = *opened.silentServer;
     }
     return Code(MidiError::NoAudioOutput);
-  }
-
-  const auto loaded =
-      LoadFirstSoundFont(*engine, soundFonts, options_.dynamicSampleLoading, diagnostics_);
-  if (!loaded) {
-    return Code(MidiError::SoundFontFailed);
   }
 
   diagnostics_.Add("Playing " + loaded->file.string() + " through " + opened.name + ".");

@@ -11,6 +11,7 @@
 
 #include "FluidLogRoute.h"
 #include "FluidSynthEngine.h"
+#include "RefusedSoundFonts.h"
 #include "sound/DiagnosticsLog.h"
 #include "sound/MidiOutput.h"
 
@@ -50,11 +51,12 @@ class FluidSynthOutput : public MidiOutput {
   explicit FluidSynthOutput(FluidSynthOutputOptions options = {});
   ~FluidSynthOutput() override;
 
-  // Fails with NoSoundFont, SynthFailed, NoAudioOutput or SoundFontFailed; the diagnostics
-  // then say what was tried. The audio driver is opened before the SoundFont is loaded, so
-  // that a machine without sound fails in a few milliseconds each time it is asked; a sound
-  // server that takes the connection and does not answer costs the answer deadline once,
-  // and for the retry delay after that every open fails at once with the same diagnostic.
+  // Fails with NoSoundFont, SynthFailed, SoundFontFailed or NoAudioOutput; the diagnostics
+  // then say what was tried. The SoundFont is loaded before any audio is opened, and a file
+  // refused once is passed over unread until it changes. A sound server that takes the
+  // connection and does not answer costs the answer deadline once, and for the retry delay
+  // after that every open fails at once with the same diagnostic. May take a while (the
+  // SoundFont, the server): the program opens on a thread of its own.
   MidiCode Open() override;
   MidiCode Send(std::uint32_t message) override;
   MidiCode Reset() override;
@@ -82,6 +84,7 @@ class FluidSynthOutput : public MidiOutput {
 
   FluidSynthOutputOptions options_;
   DiagnosticsLog diagnostics_;
+  RefusedSoundFonts refused_;
   // Set when an open found a server that did not answer: until then opens fail at once.
   std::optional<std::chrono::steady_clock::time_point> silentServerUntil_;
   std::string silentServerDiagnostic_;

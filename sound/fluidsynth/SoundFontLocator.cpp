@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "FluidLogRoute.h"
+
 namespace velmora {
 
 namespace {
@@ -90,12 +92,23 @@ bool UseDynamicSampleLoading(const std::filesystem::path& soundFont) {
 
 std::optional<LoadedSoundFont> LoadFirstSoundFont(
     FluidSynthEngine& engine, const std::vector<std::filesystem::path>& soundFonts,
-    std::optional<bool> dynamicSampleLoading, DiagnosticsLog& log) {
+    std::optional<bool> dynamicSampleLoading, DiagnosticsLog& log, RefusedSoundFonts& refused) {
   for (const auto& soundFont : soundFonts) {
+    if (refused.Refused(soundFont)) {
+      log.Add("The SoundFont " + soundFont.string() +
+              " was refused before and has not changed since; it is not read again.");
+      continue;
+    }
     const bool dynamic = dynamicSampleLoading.value_or(UseDynamicSampleLoading(soundFont));
-    if (engine.LoadSoundFont(soundFont, dynamic) == 0) {
+    MidiCode code = 0;
+    {
+      const InstPatchLogRoute quiet(log);
+      code = engine.LoadSoundFont(soundFont, dynamic);
+    }
+    if (code == 0) {
       return LoadedSoundFont{soundFont, dynamic};
     }
+    refused.Remember(soundFont);
     log.Add("The SoundFont " + soundFont.string() + " could not be loaded.");
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FluidSynthEngine.h"
+#include "RefusedSoundFonts.h"
 #include "sound/DiagnosticsLog.h"
 
 namespace velmora {
@@ -35,11 +36,12 @@ struct LoadedSoundFont {
 };
 
 // Loads the first of `soundFonts` that the synthesiser accepts, so that a damaged file ahead
-// of a good one does not leave the program silent. Each file refused is named in `log`.
+// of a good one does not leave the program silent. Each file refused is named in `log` and
+// kept in `refused`; a file found there unchanged is passed over without being read again.
 // Samples are loaded on demand as UseDynamicSampleLoading says for each file, unless
 // `dynamicSampleLoading` decides for all.
 std::optional<LoadedSoundFont> LoadFirstSoundFont(
     FluidSynthEngine& engine, const std::vector<std::filesystem::path>& soundFonts,
-    std::optional<bool> dynamicSampleLoading, DiagnosticsLog& log);
+    std::optional<bool> dynamicSampleLoading, DiagnosticsLog& log, RefusedSoundFonts& refused);
 
 }  // namespace velmora

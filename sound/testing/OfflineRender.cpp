@@ -47,8 +47,8 @@ MidiCode OfflineRenderOutput::Open() {
   if (!engine->Valid()) {
     return Code(MidiError::SynthFailed);
   }
-  const auto loaded =
-      LoadFirstSoundFont(*engine, soundFonts, options_.dynamicSampleLoading, diagnostics_);
+  const auto loaded = LoadFirstSoundFont(*engine, soundFonts, options_.dynamicSampleLoading,
+                                         diagnostics_, refused_);
   if (!loaded) {
     return Code(MidiError::SoundFontFailed);
   }

@@ -15,6 +15,7 @@
 #include "sound/MidiOutput.h"
 #include "sound/fluidsynth/FluidLogRoute.h"
 #include "sound/fluidsynth/FluidSynthEngine.h"
+#include "sound/fluidsynth/RefusedSoundFonts.h"
 
 namespace velmora {
 
@@ -69,6 +70,7 @@ class OfflineRenderOutput : public MidiOutput {
 
   OfflineRenderOptions options_;
   mutable DiagnosticsLog diagnostics_;
+  RefusedSoundFonts refused_;
   mutable std::mutex lock_;
   std::unique_ptr<FluidLogRoute> logRoute_;
   // Answers the sends as the device would; it never renders.

@@ -8,6 +8,7 @@
 
 #include "sound/MIDIseq.h"
 #include "sound/ShortMessage.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
 #include "tests/support/TempFolder.h"
 
 namespace velmora {
@@ -31,12 +32,11 @@ FluidSynthOutputOptions Options(const std::filesystem::path& soundFont,
 // desktop must not play. Opening the real audio is left to velmora-play-demo.
 class FluidSynthOutputTest : public ::testing::Test {
  protected:
-  // Any readable file passes the search; the driver is tried before the file is loaded.
-  std::filesystem::path FakeSoundFont() {
-    auto path = dir.Path() / "any.sf2";
-    std::ofstream(path) << "RIFF";
-    return path;
-  }
+  // The SoundFont is loaded before any audio driver is tried, so the tests that get to the
+  // drivers need one that loads.
+  std::filesystem::path SoundFont() const { return installed.value_or(dir.Path() / "none.sf2"); }
+  const std::optional<std::filesystem::path> installed =
+      FindSoundFont(DefaultSoundFontCandidates());
   testing::TempFolder dir;
 };
 
@@ -47,7 +47,10 @@ TEST_F(FluidSynthOutputTest, NoSoundFontFailsWithItsCodeAndSaysWhatToInstall) {
 }
 
 TEST_F(FluidSynthOutputTest, NoAudioDriverFailsWithItsCodeAndRoutesTheLibrarysLog) {
-  FluidSynthOutput output(Options(FakeSoundFont(), {"velmora-no-such-driver"}));
+  if (!installed) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  FluidSynthOutput output(Options(SoundFont(), {"velmora-no-such-driver"}));
   EXPECT_EQ(output.Open(), Code(MidiError::NoAudioOutput));
   const auto lines = output.Diagnostics();
   EXPECT_TRUE(AnyLineContains(lines, "velmora-no-such-driver"));
@@ -55,7 +58,10 @@ TEST_F(FluidSynthOutputTest, NoAudioDriverFailsWithItsCodeAndRoutesTheLibrarysLo
 }
 
 TEST_F(FluidSynthOutputTest, NoDriversAtAllFailsWithTheSameCode) {
-  FluidSynthOutput output(Options(FakeSoundFont(), {}));
+  if (!installed) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  FluidSynthOutput output(Options(SoundFont(), {}));
   EXPECT_EQ(output.Open(), Code(MidiError::NoAudioOutput));
 }
 
@@ -67,8 +73,11 @@ TEST_F(FluidSynthOutputTest, ClosedOutputRefusesEverything) {
 }
 
 TEST_F(FluidSynthOutputTest, SequencerGoesOnSilentlyWhenTheOutputCannotOpen) {
+  if (!installed) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
   MidiSeq midi(
-      std::make_unique<FluidSynthOutput>(Options(FakeSoundFont(), {"velmora-no-such-driver"})));
+      std::make_unique<FluidSynthOutput>(Options(SoundFont(), {"velmora-no-such-driver"})));
   TMidiPlayer player;
   player.CutNotes = false;
   EXPECT_FALSE(midi.MidiOpen(player));

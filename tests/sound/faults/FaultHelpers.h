@@ -1,29 +1,77 @@
 // What the sound fault tests share: the process state a fault is set up in (an environment
-// variable, the current folder), put back when the test ends, and a sound server
-// that hangs.
+// variable, the current folder), put back when the test ends, damaged files, and a sound
+// server that hangs.
 #pragma once
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sound/MidiOutput.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/fluidsynth/SoundFontLocator.h"
 #include "sound/testing/RecordingOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora::testing {
 
 using velmora::ForwardingRecorder;
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
+    return line.find(text) != std::string::npos;
+  });
+}
+
+// Four bytes of a little-endian size field, as RIFF chunks give them.
+inline std::string Le32(std::uint32_t value) {
+  std::string bytes(4, '\0');
+  for (std::size_t i = 0; i < 4; ++i) {
+    bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
+  }
+  return bytes;
+}
+
+inline std::optional<std::filesystem::path> SystemSoundFont() {
+  return FindSoundFont(DefaultSoundFontCandidates());
+}
+
+// The first `bytes` of a real SoundFont: the header is right, the rest is gone.
+inline std::string CutShort(const std::filesystem::path& soundFont,
+                            std::size_t bytes = std::size_t{64} * 1024) {
+  std::ifstream in(soundFont, std::ios::binary);
+  std::string head(bytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// The options of an output that finds `soundFonts` and tries only `drivers`.
+inline FluidSynthOutputOptions Options(std::vector<std::filesystem::path> soundFonts,
+                                       std::vector<std::string> drivers) {
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = std::move(soundFonts);
+  options.audioDrivers = std::move(drivers);
+  return options;
+}
 
 // FluidSynth's "file" audio driver writes what it renders into the current
 // folder; the tests that use it to get past the audio step run in a scratch one.

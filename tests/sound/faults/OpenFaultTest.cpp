@@ -29,7 +29,13 @@
 namespace velmora {
 namespace {
 
+using testing::CutShort;
+using testing::Le32;
+using testing::Mentions;
+using testing::Options;
 using testing::RandomBytes;
+using testing::SystemSoundFont;
+using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 using testing::ForwardingRecorder;
@@ -47,44 +53,12 @@ void Set(Environment& env, const char* name, const std::string& value) {
   env.push_back(std::make_unique<ScopedEnv>(name, value.c_str()));
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
-  return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
-    return line.find(text) != std::string::npos;
-  });
-}
-
 std::string NotLoaded(const fs::path& soundFont) {
   return "The SoundFont " + soundFont.string() + " could not be loaded.";
 }
 
-std::string Le32(std::uint32_t value) {
-  std::string bytes(4, '\0');
-  for (std::size_t i = 0; i < 4; ++i) {
-    bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
-  }
-  return bytes;
-}
-
-std::optional<fs::path> SystemSoundFont() {
-  return FindSoundFont(DefaultSoundFontCandidates());
-}
-
-// The options of an output that finds `soundFont` and tries only `drivers`.
-FluidSynthOutputOptions Options(std::vector<fs::path> soundFonts,
-                                std::vector<std::string> drivers) {
-  FluidSynthOutputOptions options;
-  options.soundFontCandidates = std::move(soundFonts);
-  options.audioDrivers = std::move(drivers);
-  return options;
-}
-
-// The audio driver is opened before the SoundFont is loaded, so on a machine
-// without sound a damaged SoundFont is never read. FluidSynth's "file" driver
-// opens anywhere and gets the test to the loading.
+// FluidSynth's "file" driver opens anywhere: with it a good SoundFont opens
+// whatever sound the machine has.
 const std::vector<std::string> kFileDriver{"file"};
 const std::vector<std::string> kProgramsDrivers = FluidSynthOutputOptions{}.audioDrivers;
 
@@ -257,11 +231,7 @@ const OpenFaultCase kDamagedSoundFont[] = {
     // The first 64 KiB of a real one: the header is right, the rest is gone.
     {"RealSoundFontCutShort", true,
      [](const fs::path& dir, Environment&) {
-       std::ifstream in(*SystemSoundFont(), std::ios::binary);
-       std::string head(std::size_t{64} * 1024, '\0');
-       in.read(head.data(), static_cast<std::streamsize>(head.size()));
-       head.resize(static_cast<std::size_t>(in.gcount()));
-       return DamagedFile(dir, "cut.sf2", head);
+       return DamagedFile(dir, "cut.sf2", CutShort(*SystemSoundFont()));
      },
      MidiError::SoundFontFailed},
 };
@@ -270,14 +240,6 @@ INSTANTIATE_TEST_SUITE_P(DamagedSoundFont, OutputThatCannotOpen,
                          ::testing::ValuesIn(kDamagedSoundFont), RowName);
 
 // --- A damaged SoundFont ahead of a good one: passed over ---------------------
-
-std::string CutShort(const fs::path& soundFont) {
-  std::ifstream in(soundFont, std::ios::binary);
-  std::string head(std::size_t{64} * 1024, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head;
-}
 
 struct SoundFontChoice {
   std::vector<fs::path> candidates;
@@ -358,10 +320,9 @@ INSTANTIATE_TEST_SUITE_P(Fallback, DamagedSoundFontFirst, ::testing::ValuesIn(kF
 
 // --- No audio server, no audio device ----------------------------------------
 
-// Any readable file passes the search; the driver fails before it is loaded.
-fs::path AnySoundFont(const fs::path& dir) {
-  WriteBytes(dir / "any.sf2", "RIFF");
-  return dir / "any.sf2";
+// The SoundFont is loaded before any audio is opened, so these need one that loads.
+fs::path LoadableSoundFont(const fs::path& dir) {
+  return SystemSoundFont().value_or(dir / "no-soundfont-installed.sf2");
 }
 
 // An ALSA configuration of its own, so that no sound card of the machine counts.
@@ -375,42 +336,42 @@ void NoPulseServer(const fs::path& dir, Environment& env) {
 }
 
 const OpenFaultCase kNoAudioServer[] = {
-    {"PulseServerSocketMissing", false,
+    {"PulseServerSocketMissing", true,
      [](const fs::path& dir, Environment& env) {
        NoPulseServer(dir, env);
-       return Options({AnySoundFont(dir)}, {"pulseaudio"});
+       return Options({LoadableSoundFont(dir)}, {"pulseaudio"});
      },
      MidiError::NoAudioOutput},
-    {"PulseServerPathIsAPlainFile", false,
+    {"PulseServerPathIsAPlainFile", true,
      [](const fs::path& dir, Environment& env) {
        WriteBytes(dir / "plain", "x");
        Set(env, "PULSE_SERVER", "unix:" + (dir / "plain").string());
-       return Options({AnySoundFont(dir)}, {"pulseaudio"});
+       return Options({LoadableSoundFont(dir)}, {"pulseaudio"});
      },
      MidiError::NoAudioOutput},
-    {"PulseServerPortClosed", false,
+    {"PulseServerPortClosed", true,
      [](const fs::path& dir, Environment& env) {
        Set(env, "PULSE_SERVER", "tcp:127.0.0.1:1");
-       return Options({AnySoundFont(dir)}, {"pulseaudio"});
+       return Options({LoadableSoundFont(dir)}, {"pulseaudio"});
      },
      MidiError::NoAudioOutput},
-    {"AlsaWithoutAnyDevice", false,
+    {"AlsaWithoutAnyDevice", true,
      [](const fs::path& dir, Environment& env) {
        AlsaConfig(dir, env, "");
-       return Options({AnySoundFont(dir)}, {"alsa"});
+       return Options({LoadableSoundFont(dir)}, {"alsa"});
      },
      MidiError::NoAudioOutput},
-    {"AlsaDefaultIsACardThatDoesNotExist", false,
+    {"AlsaDefaultIsACardThatDoesNotExist", true,
      [](const fs::path& dir, Environment& env) {
        AlsaConfig(dir, env, "pcm.!default { type hw card 99 device 0 }\n");
-       return Options({AnySoundFont(dir)}, {"alsa"});
+       return Options({LoadableSoundFont(dir)}, {"alsa"});
      },
      MidiError::NoAudioOutput},
-    {"ProgramsDriversWithNeitherServerNorDevice", false,
+    {"ProgramsDriversWithNeitherServerNorDevice", true,
      [](const fs::path& dir, Environment& env) {
        NoPulseServer(dir, env);
        AlsaConfig(dir, env, "");
-       return Options({AnySoundFont(dir)}, kProgramsDrivers);
+       return Options({LoadableSoundFont(dir)}, kProgramsDrivers);
      },
      MidiError::NoAudioOutput},
     // What the program itself builds, with the SoundFont it would really play.
@@ -451,12 +412,15 @@ class OutputBehindAHungServer : public ::testing::TestWithParam<HungServerCase> 
 
 TEST_P(OutputBehindAHungServer, FailsWithoutWaitingOnTheServerAgain) {
   const HungServerCase& c = GetParam();
+  if (!SystemSoundFont()) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
   const TempFolder dir;
   HungPulseServer server(dir.Path() / "native");
   ASSERT_TRUE(server.Listening());
   Environment env;
   AlsaConfig(dir.Path(), env, kAlsaDefaultThroughPulse);
-  FluidSynthOutputOptions options = Options({AnySoundFont(dir.Path())}, c.drivers);
+  FluidSynthOutputOptions options = Options({LoadableSoundFont(dir.Path())}, c.drivers);
   options.pulseAnswerDeadline = c.answerDeadline;
   options.silentServerRetryDelay = c.retryDelay;
 
