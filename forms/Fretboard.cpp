@@ -106,12 +106,9 @@ QCursor TFretboard::Pointer() const {
   return pointerId_ == kLeftArrowsPointer ? leftArrows_ : rightArrows_;
 }
 
-void TFretboard::CreateRows(const std::function<void()>& afterEachRow) {
+void TFretboard::CreateRows() {
   for (int i = 1; i <= kMaxStrings; ++i) {
     CreateRow(i);
-    if (afterEachRow) {
-      afterEachRow();
-    }
   }
 }
 

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPoint>
 #include <array>
-#include <functional>
 
 #include "core/Defaults.h"
 #include "core/Tuning.h"
@@ -48,8 +47,8 @@ class TFretboard : public QObject {
 
   // --- The window's creation, in this order ------------------------------------
   void RegisterCursors();
-  // Builds the rows of strings 1 to 7; `afterEachRow` runs once a row is complete.
-  void CreateRows(const std::function<void()>& afterEachRow);
+  // Builds the rows of strings 1 to 7.
+  void CreateRows();
   void CreateBarreMarker();
   // The board's stop in the keyboard focus chain, above every other control of it.
   void CreateBoardFocus();

@@ -6,8 +6,7 @@
 #include <QToolButton>
 
 #include "core/ChordEngine.h"
-#include "sound/ChordPlayer.h"
-#include "sound/MIDIseq.h"
+#include "sound/SoundSession.h"
 
 namespace velmora {
 
@@ -15,9 +14,9 @@ int TagOf(const QObject* object) {
   return object != nullptr ? object->property("Tag").toInt() : 0;
 }
 
-SoundControls::SoundControls(const SoundControlWidgets& widgets, ChordEngine& engine, MidiSeq& midi,
-                             ChordPlayer& chordPlayer)
-    : w_(widgets), engine_(engine), midi_(midi), chordPlayer_(chordPlayer) {}
+SoundControls::SoundControls(const SoundControlWidgets& widgets, ChordEngine& engine,
+                             SoundSession& session)
+    : w_(widgets), engine_(engine), session_(session) {}
 
 void SoundControls::SetFromSettings(bool arpeggioMode, std::uint8_t voiceProgram) {
   arpeggioMode_ = arpeggioMode;
@@ -47,17 +46,19 @@ void SoundControls::TickVoice() {
 }
 
 void SoundControls::UpdateSoundControls() {
-  if (midi_.MidiOpened()) {
+  // While the output is being opened the controls stand as they will once it is: a chord asked
+  // for meanwhile plays when it is ready.
+  const bool sound = session_.State() != SoundState::Silent;
+  if (sound) {
     w_.SoundBtn->setEnabled(true);
     w_.SoundBtn->setText(arpeggioMode_ ? QStringLiteral("- Перебор") : QStringLiteral("- Щипок"));
-    return;
   }
-  // Without an output the controls go for the rest of the run; a later
-  // successful open labels the hidden button but shows nothing again.
-  w_.SoundBtn->hide();
-  w_.N9->setEnabled(false);
-  w_.N9->menuAction()->setEnabled(false);
-  w_.CBSndOn->hide();
+  // Without sound the controls go, as at a start without an output; they come back with it
+  // (the sound server restarted, a later chord opened the output).
+  w_.SoundBtn->setVisible(sound);
+  w_.CBSndOn->setVisible(sound);
+  w_.N9->setEnabled(sound);
+  w_.N9->menuAction()->setEnabled(sound);
 }
 
 void SoundControls::N10AutoSndClick(const QAction* sender) {
@@ -67,7 +68,7 @@ void SoundControls::N10AutoSndClick(const QAction* sender) {
     if (on) {
       PlayChord();
     } else {
-      midi_.MidiReset();
+      session_.Reset();
     }
     UpdateSoundControls();
   }
@@ -106,7 +107,7 @@ void SoundControls::NNeylonClick(const QAction* sender) {
 
 void SoundControls::PlayChord() {
   const FretboardState& board = engine_.Fretboard();
-  chordPlayer_.PlayChord(board.StringCount, board.StringFret, arpeggioMode_, voiceProgram_);
+  session_.PlayChord(board.StringCount, board.StringFret, arpeggioMode_, voiceProgram_);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // The sound button, the check box beside it and the menu "Звук": kept in step
 // with automatic sound, the manner of playing and the voice, and with whether
-// the MIDI output could be opened.
+// there is sound: hidden and disabled while the output cannot be opened or its
+// sound server has gone, shown again when the sound comes back.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,7 @@ class QToolButton;
 namespace velmora {
 
 class ChordEngine;
-class ChordPlayer;
-class MidiSeq;
+class SoundSession;
 
 struct SoundControlWidgets {
   QToolButton* SoundBtn = nullptr;
@@ -33,8 +33,7 @@ struct SoundControlWidgets {
 
 class SoundControls {
  public:
-  SoundControls(const SoundControlWidgets& widgets, ChordEngine& engine, MidiSeq& midi,
-                ChordPlayer& chordPlayer);
+  SoundControls(const SoundControlWidgets& widgets, ChordEngine& engine, SoundSession& session);
 
   // Automatic sound lives in the engine, whose analysis asks for the chord to be played.
   [[nodiscard]] bool ArpeggioMode() const { return arpeggioMode_; }
@@ -59,8 +58,7 @@ class SoundControls {
 
   SoundControlWidgets w_;
   ChordEngine& engine_;
-  MidiSeq& midi_;
-  ChordPlayer& chordPlayer_;
+  SoundSession& session_;
   bool arpeggioMode_ = Settings{}.ArpeggioMode;
   std::uint8_t voiceProgram_ = Settings{}.VoiceProgram;
 };

@@ -14,9 +14,14 @@ namespace {
 // The write end of the pair: a signal handler may only write a byte to it.
 int signalWriteFd = -1;
 
-void OnSignal(int /*signal*/) {
+void OnSignal(int signal) {
   const char byte = 1;
   [[maybe_unused]] const auto written = ::write(signalWriteFd, &byte, 1);
+  // A second signal, should the first not end the program, ends it the default way.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
 }
 
 }  // namespace

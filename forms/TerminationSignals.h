@@ -1,6 +1,6 @@
 // A desktop session that ends sends SIGTERM (and a terminal's Ctrl+C sends
 // SIGINT): the program then closes its main window as if the user had, so the
-// settings are stored and the sound stops cleanly.
+// settings are stored and the sound stops cleanly. A second signal ends it at once.
 #pragma once
 
 #include <functional>

@@ -42,10 +42,15 @@ QSize WholeContentScrollArea::sizeHint() const {
   return widget() != nullptr ? widget()->size() + QSize(frame, frame) : QSize(frame, frame);
 }
 
-TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWidget* parent)
+TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings,
+               const SoundSessionOptions& soundOptions, QWidget* parent)
     : QMainWindow(parent),
-      midi_(std::move(output)),
-      chordPlayer_(midi_, MidiPlayer),
+      soundSession_(std::make_unique<SoundSession>(
+          std::move(output),
+          [this](std::function<void()> task) {
+            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+          },
+          soundOptions)),
       engine_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Velmora"));
@@ -85,14 +90,16 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWi
   sound_ = std::make_unique<SoundControls>(
       SoundControlWidgets{SoundBtn, CBSndOn, N9, N11AutoSnd, N12UserSnd, N14Together, N15Pereb,
                           NNeylon, NSteel},
-      engine_, midi_, chordPlayer_);
-  chordPlayer_.SetOpenedHook([this] { sound_->UpdateSoundControls(); });
+      engine_, *soundSession_);
+  soundSession_->Chords().SetOpenedHook([this] { sound_->UpdateSoundControls(); });
+  soundSession_->SetStateHook([this](SoundState /*state*/) { sound_->UpdateSoundControls(); });
   // A string's reference tone is that string played open, alone, in the voice chosen.
   listening_ = new ChordCheckControls(client_, *fretboard_, N9, engine_, [this](int string) {
     PerString<std::uint8_t> frets{};
     frets.fill(MutedFret);
     frets[string] = 0;
-    chordPlayer_.PlayChord(engine_.Fretboard().StringCount, frets, false, sound_->VoiceProgram());
+    soundSession_->PlayChord(engine_.Fretboard().StringCount, frets, false,
+                              sound_->VoiceProgram());
   });
 
   for (QWidget* w : {central, client_, static_cast<QWidget*>(PanelDominant),
@@ -108,15 +115,13 @@ TForm1::~TForm1() {
   // The engine must not call back into a window that is going, and no control
   // may outlive the members its handlers use: the controls go first.
   engine_.SetObserver(nullptr);
-  chordPlayer_.Shutdown();
+  soundSession_->Close();
   delete takeCentralWidget();
 }
 
 void TForm1::FormCreate(const Settings& settings) {
   fretboard_->RegisterCursors();
-  // The output is opened while the rows are built: once it is open the other
-  // attempts do nothing, while it cannot be opened each row tries again.
-  fretboard_->CreateRows([this] { midi_.MidiOpen(MidiPlayer); });
+  fretboard_->CreateRows();
   fretboard_->CreateBarreMarker();
   fretboard_->InitGeometry();
   ConnectFretboard();
@@ -390,16 +395,22 @@ void TForm1::showEvent(QShowEvent* event) {
       frame.moveTop(std::max(frame.top(), area.top()));
       move(frame.topLeft());
     }
+    // The synthesiser and the sound server take their time (a SoundFont to read, a server that
+    // may not answer): the output is opened once the window is on its way to the screen, on
+    // the session's own thread, and До major, asked for meanwhile, plays when it is ready.
+    QMetaObject::invokeMethod(
+        this, [this] { soundSession_->Open(); }, Qt::QueuedConnection);
   }
 }
 
 // --- The end ------------------------------------------------------------------------
 
 void TForm1::FormClose() {
+  // The settings are stored first, whatever the sound does next.
   emit FormClosing();
-  // No note may reach a closed output: every worker ends before the output closes.
-  chordPlayer_.Shutdown();
-  midi_.MidiClose();
+  // The workers stop and then the output closes, on the session's thread; a sound server that
+  // does not answer keeps the program no longer than the deadline.
+  soundSession_->Close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include "settings/SettingsStore.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
+#include "sound/SoundSession.h"
 
 class QAction;
 class QCheckBox;
@@ -45,16 +46,19 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
 
  public:
   // `output` is the MIDI output the window plays through (the synthesiser, or a
-  // recording one in tests); `settings` are the values loaded at start.
-  TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings, QWidget* parent = nullptr);
+  // recording one in tests); `settings` are the values loaded at start. The output is
+  // opened once the window has been shown, off the user-interface thread.
+  TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings,
+         const SoundSessionOptions& soundOptions = {}, QWidget* parent = nullptr);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
   [[nodiscard]] const ChordEngine& Engine() const { return engine_; }
   [[nodiscard]] const TFretboard& Fretboard() const { return *fretboard_; }
-  [[nodiscard]] ChordPlayer& Playback() { return chordPlayer_; }
-  [[nodiscard]] const MidiSeq& Midi() const { return midi_; }
+  [[nodiscard]] ChordPlayer& Playback() { return soundSession_->Chords(); }
+  [[nodiscard]] const MidiSeq& Midi() const { return soundSession_->Midi(); }
+  [[nodiscard]] const SoundSession& Sound() const { return *soundSession_; }
   // The chord check and the tuner window.
   [[nodiscard]] ChordCheckControls& Listening() { return *listening_; }
   // The "Файл" menu: the diagram saved or copied, the chord sheet.
@@ -142,11 +146,9 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void LaidVoicingChanged() override;
   void FretCountChanged() override;
 
-  // Sound: the output's state, the one player record, the playback. Declared
-  // before the engine so that the chord player stops its workers before the output goes.
-  MidiSeq midi_;
-  TMidiPlayer MidiPlayer;
-  ChordPlayer chordPlayer_;
+  // Sound: the output's state, the one player record `MidiPlayer` and the playback, and
+  // their opening and closing. Declared before the engine, which plays through it.
+  std::unique_ptr<SoundSession> soundSession_;
   ChordEngine engine_;
 
   WholeContentScrollArea* scroll_ = nullptr;  // around the border and everything inside it

@@ -1,5 +1,6 @@
 // Velmora: chords and their fingerings for the guitar.
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 
 #include "forms/DisplayCheck.h"
@@ -34,5 +35,11 @@ int main(int argc, char* argv[]) {
                               std::make_unique<velmora::FluidSynthOutput>());
   velmora::CloseOnTerminationSignals([&velmora] { velmora.Form1().close(); });
   velmora.Form1().show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // A sound server that stopped answering may hold the sound's own thread for good. The
+  // settings are stored by now, so the program ends without waiting to tidy up after it.
+  if (velmora.Form1().Sound().Abandoned()) {
+    std::quick_exit(status);
+  }
+  return status;
 }

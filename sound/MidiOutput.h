@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ class MidiOutput {
   // Silences every note on every channel.
   virtual MidiCode Reset() = 0;
   virtual MidiCode Close() = 0;
+
+  // Whom to tell when an open output stops playing by itself (its sound server went away): it
+  // then takes messages and plays nothing until it is closed and opened again. Called at most
+  // once per open, on any thread, and must return at once. Set before Open; outputs that
+  // cannot be lost never call it.
+  virtual void SetLostHandler(std::function<void()> /*handler*/) {}
 
   // What the output has to say about its health (why an open failed, the synthesiser's
   // own log), for the program to show on request. Thread-safe.

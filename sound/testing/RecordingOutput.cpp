@@ -43,6 +43,34 @@ MidiCode MidiRecord::ScriptedResult(MidiOp op) const {
   return scripted_.at(Index(op)).load();
 }
 
+void MidiRecord::Hold(MidiOp op) {
+  const std::scoped_lock lock(lock_);
+  held_.at(Index(op)) = true;
+}
+
+void MidiRecord::LetGo(MidiOp op) {
+  {
+    const std::scoped_lock lock(lock_);
+    held_.at(Index(op)) = false;
+  }
+  changed_.notify_all();
+}
+
+void MidiRecord::WaitIfHeld(MidiOp op) {
+  std::unique_lock lock(lock_);
+  if (!held_.at(Index(op))) {
+    return;
+  }
+  ++heldCalls_.at(Index(op));
+  changed_.notify_all();
+  changed_.wait(lock, [this, op] { return !held_.at(Index(op)); });
+}
+
+int MidiRecord::HeldCalls(MidiOp op) const {
+  const std::scoped_lock lock(lock_);
+  return heldCalls_.at(Index(op));
+}
+
 bool MidiRecord::WaitFor(const std::function<bool(const std::vector<RecordedCall>&)>& condition,
                          std::chrono::milliseconds timeout) const {
   std::unique_lock lock(lock_);
@@ -71,6 +99,22 @@ void MidiRecord::Add(const RecordedCall& call) {
   changed_.notify_all();
 }
 
+void MidiRecord::SetLostHandler(std::function<void()> handler) {
+  const std::scoped_lock lock(lock_);
+  lostHandler_ = std::move(handler);
+}
+
+void MidiRecord::LoseOutput() {
+  std::function<void()> handler;
+  {
+    const std::scoped_lock lock(lock_);
+    handler = lostHandler_;
+  }
+  if (handler) {
+    handler();
+  }
+}
+
 RecordingOutput::RecordingOutput(std::shared_ptr<MidiRecord> record) : record_(std::move(record)) {
   if (!record_) {
     throw std::invalid_argument("RecordingOutput needs a record");
@@ -83,6 +127,7 @@ MidiCode RecordingOutput::Record(MidiOp op, std::uint32_t message, MidiCode resu
 }
 
 MidiCode RecordingOutput::Open() {
+  record_->WaitIfHeld(MidiOp::Open);
   if (open_) {
     return Record(MidiOp::Open, 0, Code(MidiError::AlreadyOpen));
   }
@@ -108,6 +153,7 @@ MidiCode RecordingOutput::Reset() {
 }
 
 MidiCode RecordingOutput::Close() {
+  record_->WaitIfHeld(MidiOp::Close);
   if (!open_) {
     return Record(MidiOp::Close, 0, Code(MidiError::NotOpen));
   }
@@ -116,6 +162,10 @@ MidiCode RecordingOutput::Close() {
     open_ = false;
   }
   return Record(MidiOp::Close, 0, result);
+}
+
+void RecordingOutput::SetLostHandler(std::function<void()> handler) {
+  record_->SetLostHandler(std::move(handler));
 }
 
 std::vector<int> NoteOnKeys(const std::vector<std::uint32_t>& messages) {
@@ -146,6 +196,10 @@ MidiCode ForwardingRecorder::Reset() {
 
 MidiCode ForwardingRecorder::Close() {
   return Keep(MidiOp::Close, 0, inner_->Close());
+}
+
+void ForwardingRecorder::SetLostHandler(std::function<void()> handler) {
+  inner_->SetLostHandler(std::move(handler));
 }
 
 std::vector<std::string> ForwardingRecorder::Diagnostics() const {

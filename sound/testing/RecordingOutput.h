@@ -38,6 +38,14 @@ class MidiRecord {
   void ScriptResult(MidiOp op, MidiCode code);
   MidiCode ScriptedResult(MidiOp op) const;
 
+  // From now on every call of this kind waits, as a call into a sound server that does not
+  // answer does, until it is let go.
+  void Hold(MidiOp op);
+  void LetGo(MidiOp op);
+  // Waits while calls of this kind are held; counts the calls that have begun to wait.
+  void WaitIfHeld(MidiOp op);
+  [[nodiscard]] int HeldCalls(MidiOp op) const;
+
   // Waits until the calls recorded so far satisfy the condition, or the timeout passes.
   bool WaitFor(const std::function<bool(const std::vector<RecordedCall>&)>& condition,
                std::chrono::milliseconds timeout) const;
@@ -46,11 +54,19 @@ class MidiRecord {
 
   void Add(const RecordedCall& call);
 
+  // As a sound server that goes away: tells the output's owner, through the handler the
+  // output was given, that it plays no more. Sends are still taken.
+  void LoseOutput();
+  void SetLostHandler(std::function<void()> handler);
+
  private:
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;
   std::vector<RecordedCall> calls_;
   std::array<std::atomic<MidiCode>, 4> scripted_{};
+  std::array<bool, 4> held_{};
+  std::array<int, 4> heldCalls_{};
+  std::function<void()> lostHandler_;
 };
 
 // Behaves like a device: sends, resets and closes are refused with NotOpen while it is closed
@@ -63,6 +79,7 @@ class RecordingOutput : public MidiOutput {
   MidiCode Send(std::uint32_t message) override;
   MidiCode Reset() override;
   MidiCode Close() override;
+  void SetLostHandler(std::function<void()> handler) override;
 
  private:
   MidiCode Record(MidiOp op, std::uint32_t message, MidiCode result);
@@ -81,6 +98,7 @@ class ForwardingRecorder : public MidiOutput {
   MidiCode Send(std::uint32_t message) override;
   MidiCode Reset() override;
   MidiCode Close() override;
+  void SetLostHandler(std::function<void()> handler) override;
   [[nodiscard]] std::vector<std::string> Diagnostics() const override;
 
   [[nodiscard]] MidiOutput& Inner() const { return *inner_; }

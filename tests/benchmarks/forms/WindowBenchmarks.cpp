@@ -89,7 +89,10 @@ class ShownWindow {
     form_ = std::make_unique<TForm1>(std::move(output), settings);
     form_->show();
     exposed_ = QTest::qWaitForWindowExposed(form_.get());
-    opened_ = form_->Midi().MidiOpened();
+    // The output opens on a thread of its own once the window shows.
+    opened_ =
+        QTest::qWaitFor([this] { return form_->Sound().State() != SoundState::Opening; }, 10'000) &&
+        form_->Midi().MidiOpened();
     if (settings.AutoSound && opened_) {
       record_->WaitForNoteOns(1, 5s);
     }
@@ -243,27 +246,36 @@ BENCHMARK(BM_TonicClickArpeggioSpacing)
     ->Unit(benchmark::kMillisecond);
 
 // From the window's creation until it is exposed with До major computed (the manual time),
-// and until that chord's first note-on: what the window itself adds to the program's start,
-// with the synthesiser's open (outputs 1 and 2) or without it (0). The application object
-// and the platform's connection are made once, before, and are not in these figures.
+// until the output it opens once shown is ready, and until that chord's first note-on: what
+// the window itself adds to the program's start, with the synthesiser (outputs 1 and 2) or
+// without it (0). The application object and the platform's connection are made once,
+// before, and are not in these figures.
 void BM_WindowStart(benchmark::State& state) {
   const auto kind = static_cast<OutputKind>(state.range(0));
   std::vector<double> created;
   std::vector<double> exposed;
+  std::vector<double> ready;
   std::vector<double> firstNoteOn;
   for (auto _ : state) {
     auto record = std::make_shared<MidiRecord>();
     const auto start = Clock::now();
+    // With automatic sound on, as the program starts by default, До major is asked for while
+    // the window is being made and played once the output is ready.
     auto form = std::make_unique<TForm1>(MakeOutput(kind, record), Automatic(false));
     const auto made = Clock::now();
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()) || !form->Midi().MidiOpened()) {
-      state.SkipWithError("the window did not come up with its output open");
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+      state.SkipWithError("the window was never exposed");
       return;
     }
     const auto shown = Clock::now();
-    // With automatic sound on, as the program starts by default, До major is played while
-    // the window is being made.
+    if (!QTest::qWaitFor([&form] { return form->Sound().State() != SoundState::Opening; },
+                         10'000) ||
+        !form->Midi().MidiOpened()) {
+      state.SkipWithError("the output did not open");
+      return;
+    }
+    const auto opened = Clock::now();
     if (!record->WaitForNoteOns(1, 5s)) {
       state.SkipWithError("До major was not played at start");
       return;
@@ -272,11 +284,13 @@ void BM_WindowStart(benchmark::State& state) {
     state.SetIterationTime(Seconds(shown - start));
     created.push_back(Millis(made - start));
     exposed.push_back(Millis(shown - start));
+    ready.push_back(Millis(opened - start));
     firstNoteOn.push_back(Millis(noteOn - start));
     form->Playback().Shutdown();
   }
   ReportQuantiles(state, "created_ms", created);
   ReportQuantiles(state, "exposed_ms", exposed);
+  ReportQuantiles(state, "ready_ms", ready);
   ReportQuantiles(state, "note_on_ms", firstNoteOn);
 }
 BENCHMARK(BM_WindowStart)

@@ -109,6 +109,11 @@ std::optional<Failure> Session::Start() {
   if (!QTest::qWaitForWindowExposed(&form)) {
     return Fail("start", "the main window was never shown");
   }
+  // The output opens on a thread of its own once the window shows; a user's first action
+  // comes after that.
+  if (!QTest::qWaitFor([&form] { return form.Sound().State() != SoundState::Opening; })) {
+    return Fail("start", "the sound output never finished opening");
+  }
   // The sixteen program changes of the output's opening start no playback.
   if (auto f = midi_.CheckNew(*record_)) {
     return f;

@@ -35,14 +35,18 @@ inline Settings QuietSettings() {
 }
 
 struct Window {
-  explicit Window(const Settings& settings = QuietSettings(), bool outputOpens = true)
+  explicit Window(const Settings& settings = QuietSettings(), bool outputOpens = true,
+                  const SoundSessionOptions& sound = {})
       : record(std::make_shared<MidiRecord>()) {
     if (!outputOpens) {
       record->ScriptResult(MidiOp::Open, Code(MidiError::NoAudioOutput));
     }
-    form = std::make_unique<TForm1>(std::make_unique<RecordingOutput>(record), settings);
+    form = std::make_unique<TForm1>(std::make_unique<RecordingOutput>(record), settings, sound);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // The output opens on a thread of its own once the window shows; what it gives (and
+    // До major, asked for meanwhile) reaches the window through its event loop.
+    QTRY_VERIFY(form->Sound().State() != SoundState::Opening);
   }
   ~Window() {
     if (form) {

@@ -1,6 +1,7 @@
 // The sound button, its check box and the menu "Звук", and the MIDI messages
 // that reach the output: a recording one here, or one that cannot be opened.
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -29,8 +30,11 @@ class WindowSound : public QObject {
   void checkBoxIsASecondSwitch();
   void soundButtonPlays();
   void noOutputHidesTheSoundControls();
-  void lateOpenKeepsTheControlsHidden();
+  void lateOpenBringsTheControlsBack();
   void closingStopsThePlaybackThenClosesTheOutput();
+  void openThatHangsNeverHoldsUpTheWindow();
+  void closeThatHangsEndsAtTheDeadline();
+  void lostOutputSilencesTheControlsUntilItOpensAgain();
 };
 
 namespace {
@@ -210,8 +214,8 @@ void WindowSound::soundButtonPlays() {
 
 void WindowSound::noOutputHidesTheSoundControls() {
   Window w(QuietSettings(), false);
-  // Each of the seven string rows tried to open the output.
-  QCOMPARE(CountOf(*w.record, MidiOp::Open), 7);
+  // One attempt, once the window is shown; no chord asks for another.
+  QCOMPARE(CountOf(*w.record, MidiOp::Open), 1);
   QVERIFY(w.Find(QStringLiteral("SoundBtn"))->isHidden());
   QVERIFY(w.Find(QStringLiteral("CBSndOn"))->isHidden());
   QVERIFY(!w.Find<QMenu>(QStringLiteral("N9"))->menuAction()->isEnabled());
@@ -224,17 +228,25 @@ void WindowSound::noOutputHidesTheSoundControls() {
   QCOMPARE(w.form->windowTitle(), QStringLiteral("Velmora - семиструнная"));
 }
 
-void WindowSound::lateOpenKeepsTheControlsHidden() {
+// A later chord opens the output, and with the sound the controls come back: they say
+// whether there is sound, all the way through the run.
+void WindowSound::lateOpenBringsTheControlsBack() {
   velmora::Settings s;  // automatic sound: every change tries to play
-  Window w(s, false);
-  QCOMPARE(CountOf(*w.record, MidiOp::Open), 8);  // seven rows, then the first chord
+  velmora::SoundSessionOptions retryAtOnce;
+  retryAtOnce.firstRetryDelay = std::chrono::milliseconds{0};
+  Window w(s, false, retryAtOnce);
+  // До major was asked for while the one attempt at start was under way.
+  QCOMPARE(CountOf(*w.record, MidiOp::Open), 1);
+  QVERIFY(w.Find(QStringLiteral("SoundBtn"))->isHidden());
   w.record->ScriptResult(MidiOp::Open, 0);
   w.Click(QStringLiteral("ButDo"));
+  QTRY_COMPARE(w.form->Sound().State(), velmora::SoundState::Playing);
   QCOMPARE(WaitForKeys(*w.record, 6), kDoMajorKeys);
+  QCOMPARE(CountOf(*w.record, MidiOp::Open), 2);
   QCOMPARE(w.Text(QStringLiteral("SoundBtn")), QStringLiteral("- Щипок"));
-  QVERIFY(w.Find(QStringLiteral("SoundBtn"))->isHidden());
-  QVERIFY(w.Find(QStringLiteral("CBSndOn"))->isHidden());
-  QVERIFY(!w.Find<QMenu>(QStringLiteral("N9"))->menuAction()->isEnabled());
+  QVERIFY(!w.Find(QStringLiteral("SoundBtn"))->isHidden());
+  QVERIFY(!w.Find(QStringLiteral("CBSndOn"))->isHidden());
+  QVERIFY(w.Find<QMenu>(QStringLiteral("N9"))->menuAction()->isEnabled());
 }
 
 void WindowSound::closingStopsThePlaybackThenClosesTheOutput() {
@@ -244,6 +256,72 @@ void WindowSound::closingStopsThePlaybackThenClosesTheOutput() {
   QVERIFY(!calls.empty());
   QCOMPARE(calls.back().op, MidiOp::Close);
   QVERIFY(!w.form->Midi().MidiOpened());
+}
+
+// An output whose open does not return (a sound server that takes the connection and never
+// answers, a SoundFont that takes seconds to read): the window shows and works all the same,
+// and of the chords asked for meanwhile only the latest plays once the output is ready.
+void WindowSound::openThatHangsNeverHoldsUpTheWindow() {
+  auto record = std::make_shared<MidiRecord>();
+  record->Hold(MidiOp::Open);
+  velmora::TForm1 form(std::make_unique<velmora::RecordingOutput>(record), Automatic());
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTRY_COMPARE(record->HeldCalls(MidiOp::Open), 1);
+  QVERIFY2(record->Calls().empty(), "the open returned before the window was shown");
+  QCOMPARE(form.Sound().State(), velmora::SoundState::Opening);
+  QVERIFY(!form.findChild<QWidget*>(QStringLiteral("SoundBtn"))->isHidden());
+  QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("ButRe")), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("ButMi")), Qt::LeftButton);
+  QCOMPARE(form.findChild<QLabel*>(QStringLiteral("FieldNota"))->text(), QStringLiteral("E"));
+
+  record->LetGo(MidiOp::Open);
+  QTRY_COMPARE(form.Sound().State(), velmora::SoundState::Playing);
+  // Ми major, 0 2 2 1 0 0: До major and Ре major were replaced before they could sound.
+  QCOMPARE(WaitForKeys(*record, 6), (std::vector<int>{40, 47, 52, 56, 59, 64}));
+  form.Playback().WaitUntilSilent();
+  QCOMPARE(velmora::NoteOnKeys(record->Messages()).size(), std::size_t{6});
+  QCOMPARE(CountOf(*record, MidiOp::Open), 1);
+}
+
+// An output whose close does not return: the settings are stored first, and the close gives
+// up at its deadline instead of freezing the window.
+void WindowSound::closeThatHangsEndsAtTheDeadline() {
+  Window w(Automatic());
+  QVERIFY(w.record->WaitForNoteOns(6, kWait));
+  bool stored = false;
+  connect(w.form.get(), &velmora::TForm1::FormClosing, this, [&stored] { stored = true; });
+  w.record->Hold(MidiOp::Close);
+  w.form->close();
+  QVERIFY(stored);
+  QVERIFY(w.form->Sound().Abandoned());
+  QCOMPARE(w.record->HeldCalls(MidiOp::Close), 1);
+  // The session's thread, left behind, ends once the close returns.
+  w.record->LetGo(MidiOp::Close);
+  QVERIFY(w.record->WaitFor(
+      [](const auto& calls) { return !calls.empty() && calls.back().op == MidiOp::Close; }, kWait));
+}
+
+// The sound server goes away: the controls say there is no sound, the next chord opens the
+// output again and plays, and the controls come back.
+void WindowSound::lostOutputSilencesTheControlsUntilItOpensAgain() {
+  Window w(Automatic());
+  QVERIFY(w.record->WaitForNoteOns(6, kWait));
+  w.form->Playback().WaitUntilSilent();
+  w.record->LoseOutput();
+  QTRY_COMPARE(w.form->Sound().State(), velmora::SoundState::Silent);
+  QVERIFY(w.Find(QStringLiteral("SoundBtn"))->isHidden());
+  QVERIFY(w.Find(QStringLiteral("CBSndOn"))->isHidden());
+  QVERIFY(!w.Find<QMenu>(QStringLiteral("N9"))->menuAction()->isEnabled());
+  w.record->Clear();
+  w.Click(QStringLiteral("ButRe"));
+  QTRY_COMPARE(w.form->Sound().State(), velmora::SoundState::Playing);
+  QCOMPARE(WaitForKeys(*w.record, 6), (std::vector<int>{42, 45, 50, 57, 62, 66}));
+  const auto calls = w.record->Calls();
+  QCOMPARE(calls.at(0).op, MidiOp::Close);
+  QCOMPARE(calls.at(1).op, MidiOp::Open);
+  QVERIFY(!w.Find(QStringLiteral("SoundBtn"))->isHidden());
+  QVERIFY(w.Find<QMenu>(QStringLiteral("N9"))->menuAction()->isEnabled());
 }
 
 QTEST_MAIN(WindowSound)

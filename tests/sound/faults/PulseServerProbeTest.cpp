@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FaultHelpers.h"
+#include "PrivatePulseServer.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
 #include "tests/support/PrivatePulseServer.h"

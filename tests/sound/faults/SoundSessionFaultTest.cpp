@@ -1,0 +1,115 @@
+// The program's sound session against a real sound server that misbehaves: one stopped with
+// SIGSTOP while a chord plays (the close must not wait for it), and one that takes the
+// connection and never answers (nothing the caller does may wait for it).
+#include "sound/SoundSession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "FaultHelpers.h"
+#include "OwnerLoop.h"
+#include "PrivatePulseServer.h"
+#include "tests/support/TempFolder.h"
+#include "sound/fluidsynth/FluidSynthOutput.h"
+#include "sound/testing/RecordingOutput.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HungPulseServer;
+using testing::OwnerLoop;
+using testing::PrivatePulseServer;
+using testing::ScopedEnv;
+using testing::SystemSoundFont;
+using testing::TempFolder;
+
+const PerString<std::uint8_t> kOpenSix{0, 0, 0, 0, 0, 0, 0, 0};
+constexpr std::uint8_t kSteel = 25;
+// Far beyond the close's deadline: a close that is still under way after this waits for the
+// server, which is the fault.
+constexpr auto kHang = 20s;
+
+bool Closed(const std::vector<RecordedCall>& calls) {
+  return !calls.empty() && calls.back().op == MidiOp::Close;
+}
+
+TEST(SoundServerStoppedWhilePlaying, CloseEndsAtItsDeadline) {
+  if (!SystemSoundFont()) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  const TempFolder dir;
+  PrivatePulseServer server(dir.Path());
+  if (!server.Started()) {
+    GTEST_SKIP() << "no PulseAudio server could be started here";
+  }
+  const ScopedEnv env("PULSE_SERVER", server.Address().c_str());
+  FluidSynthOutputOptions options;
+  // A server that has just started may be slow to answer its first clients.
+  options.pulseAnswerDeadline = 10s;
+  auto record = std::make_shared<MidiRecord>();
+  OwnerLoop loop;
+  SoundSession session(
+      std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record),
+      loop.Poster());
+  session.Open();
+  ASSERT_TRUE(loop.RunUntil([&] { return session.State() != SoundState::Opening; }, kHang));
+  ASSERT_EQ(session.State(), SoundState::Playing)
+      << ::testing::PrintToString(session.Midi().Diagnostics());
+  session.PlayChord(6, kOpenSix, true, kSteel);
+  ASSERT_TRUE(record->WaitForNoteOns(2, kHang));
+
+  server.Stop();
+  // Long enough for the audio in flight to fill what the server would take.
+  std::this_thread::sleep_for(300ms);
+  auto closing = std::async(std::launch::async, [&session] { return session.Close(); });
+  const bool returned = closing.wait_for(kHang) == std::future_status::ready;
+  server.Continue();
+  EXPECT_TRUE(returned) << "the close waited for the stopped server";
+  closing.wait();
+  // Once the server goes on, whatever was left behind finishes.
+  EXPECT_TRUE(record->WaitFor(Closed, kHang));
+}
+
+TEST(SoundServerThatNeverAnswers, NothingTheCallerDoesWaitsForIt) {
+  const auto soundFont = SystemSoundFont();
+  if (!soundFont) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  const TempFolder dir;
+  HungPulseServer server(dir.Path() / "native");
+  ASSERT_TRUE(server.Listening());
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = {*soundFont};
+  // As long as libpulse itself would wait for it.
+  options.pulseAnswerDeadline = 5s;
+  auto record = std::make_shared<MidiRecord>();
+  OwnerLoop loop;
+  {
+    SoundSession session(
+        std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record),
+        loop.Poster());
+    session.Open();
+    session.PlayChord(6, kOpenSix, false, kSteel);
+    session.Reset();
+    loop.RunFor(200ms);
+    EXPECT_EQ(session.State(), SoundState::Opening);
+    EXPECT_TRUE(record->Calls().empty()) << "the open returned before the server could answer";
+    EXPECT_EQ(session.Close(), CloseOutcome::Abandoned);
+  }
+  // The attempt left behind ends at the probe's deadline and the session's thread with it.
+  EXPECT_TRUE(record->WaitFor(
+      [](const std::vector<RecordedCall>& calls) {
+        return !calls.empty() && calls.front().op == MidiOp::Open;
+      },
+      kHang));
+  EXPECT_EQ(record->Calls().front().result, Code(MidiError::NoAudioOutput));
+  std::this_thread::sleep_for(200ms);
+}
+
+}  // namespace
+}  // namespace velmora
