@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
-  libfluidsynth-dev libpulse-dev libglib2.0-dev fluid-soundfont-gm
+  libfluidsynth-dev libpulse-dev libglib2.0-dev libdbus-1-dev fluid-soundfont-gm
   libaubio-dev libfftw3-dev libsndfile1-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The sound figures, on an idle machine and again with every core busy: click to note-on,
-# arpeggio spacing, note-on to audio for each audio period size, and the dropouts the sound
-# server saw while each period size played.
+# arpeggio spacing, note-on to audio for each block size and target buffer of the program's
+# own stream, a minute of chords for the dropouts, and the dropouts the sound server saw while
+# each stream played.
 #
-#   scripts/measure-sound.sh [BUILD_DIR]        (default: build; benchmarks must be built)
+#   scripts/measure-sound.sh [BUILD_DIR] [SECONDS]   (default: build, 60; benchmarks must be built)
 #
 # A private PulseAudio server with a null sink is started for the measurement, so that the
 # figures do not depend on the desktop's device and no one hears the clicks; its log, at debug
-# level, is where the dropouts are counted ("Implicit underrun" of FluidSynth's stream). The
-# null sink consumes audio by the clock as a device would, but a real device adds its own
-# buffer on top of what is measured here.
+# level, is where the dropouts are counted ("Implicit underrun" of the program's stream,
+# "Velmora"). The null sink consumes audio by the clock as a device would, but a real device
+# adds its own buffer on top of what is measured here. SECONDS is how long the dropout run
+# plays its chords for each configuration.
 #
 # Needs: pulseaudio and pulseaudio-utils (pactl), python3; stress-ng for the busy half (falls
 # back to shell loops without it).
@@ -17,6 +19,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
+seconds="${2:-60}"
 window_bench="$build/tests/benchmarks/forms/window_benchmarks"
 sound_bench="$build/tests/benchmarks/sound/sound_benchmarks"
 for program in "$window_bench" "$sound_bench"; do
@@ -75,24 +78,28 @@ dropouts() {
 }
 cat >"$scratch/dropouts.py" <<'PYTHON'
 import re, sys
+# Each stream of the program's as the server opened it: the buffer asked for (tlength) and the
+# block it is asked for at a time (minreq), how long it played and how often it ran dry.
 streams, current = [], None
 for line in sys.stdin:
     t = re.match(r"\(\s*([\d.]+)\|", line)
     now = float(t.group(1)) if t else 0.0
-    m = re.search(r"Requested tlength=([\d.]+) ms", line)
+    m = re.search(r"Requested tlength=([\d.]+) ms, minreq=([\d.]+) ms", line)
     if m:
-        current = {"tlength": float(m.group(1)), "start": now, "dropouts": 0}
+        current = {"tlength": float(m.group(1)), "minreq": float(m.group(2)), "start": now,
+                   "dropouts": 0}
         streams.append(current)
-    elif current and "Implicit underrun of 'FluidSynth output'" in line:
+    elif current and "Implicit underrun of 'Velmora'" in line:
         current["dropouts"] += 1
-    elif current and "Freeing input" in line and "FluidSynth output" in line:
+    elif current and "Freeing input" in line and "Velmora" in line:
         current["end"] = now
         current = None
-print("  period  target     played  dropouts")
+print("   block  target     played  dropouts  per minute")
 for s in streams:
     played = s.get("end", s["start"]) - s["start"]
-    period = round(s["tlength"] * 44.1)
-    print(f"  {period:6d}  {s['tlength']:5.2f} ms  {played:7.1f} s  {s['dropouts']:8d}")
+    block = round(s["minreq"] * 44.1)
+    rate = s["dropouts"] * 60 / played if played > 0 else 0
+    print(f"  {block:6d}  {s['tlength']:5.2f} ms  {played:7.1f} s  {s['dropouts']:8d}  {rate:10.1f}")
 PYTHON
 
 run() {
@@ -103,8 +110,14 @@ run() {
   start=$(($(wc -l <"$log") + 1))
   "$window_bench" --benchmark_filter='BM_TonicClickToFirstNoteOn|BM_TonicClickArpeggioSpacing|BM_TonicClickToAudio' \
     --benchmark_counters_tabular=false 2>&1 | grep -E '^BM_|ERROR'
-  "$sound_bench" --benchmark_filter='BM_ArpeggioSpacing|BM_NoteOnToAudio' \
+  "$sound_bench" --benchmark_filter='BM_ArpeggioSpacing' \
     --benchmark_repetitions=5 --benchmark_counters_tabular=false 2>&1 | grep -E '^BM_|ERROR'
+  echo "note-on to audio and the stream's dropouts, per block size and buffer ($label):"
+  "$sound_bench" --benchmark_filter='BM_NoteOnToAudio' \
+    --benchmark_counters_tabular=false 2>&1 | grep -E '^BM_|ERROR'
+  echo "a chord every 200 ms for $seconds s ($label):"
+  VELMORA_DROPOUT_SECONDS="$seconds" "$sound_bench" --benchmark_filter='BM_StreamDropouts' \
+    --benchmark_counters_tabular=false 2>&1 | grep -E '^BM_|ERROR'
   echo "dropouts seen by the server ($label):"
   dropouts "$start"
 }

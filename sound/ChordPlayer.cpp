@@ -18,6 +18,8 @@ void ChordPlayer::PlayChord(int stringCount, const PerString<std::uint8_t>& stri
   if (openedHook_) {
     openedHook_();
   }
+  // A chord clicked a moment ago that has not sounded yet never will: this one replaces it.
+  midi_.MidiNewChord();
   midi_.MidiProgramChange(player_, voiceProgram);
   // The notes of a chord ring on together, and so do those of the previous chord.
   player_.CutNotes = false;

@@ -119,6 +119,11 @@ void MidiSeq::MidiReset() {
   StoreResult(code);
 }
 
+void MidiSeq::MidiNewChord() {
+  const std::scoped_lock lock(outputLock_);
+  midiHandle_->NewChord();
+}
+
 std::vector<std::string> MidiSeq::Diagnostics() const {
   return midiHandle_->Diagnostics();
 }

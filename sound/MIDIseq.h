@@ -47,6 +47,9 @@ class MidiSeq {
   void MidiResetPrograms();
   // Silences every note on every channel.
   void MidiReset();
+  // Tells the output that a new chord begins, so that the notes of the chord it replaces that
+  // have not yet sounded need not sound.
+  void MidiNewChord();
 
   [[nodiscard]] bool MidiOpened() const { return midiOpened_.load(); }
   // The low 16 bits of the last recorded result; last writer wins between the threads.

@@ -47,6 +47,11 @@ class MidiOutput {
   virtual MidiCode Reset() = 0;
   virtual MidiCode Close() = 0;
 
+  // A new chord begins: what was sent for the chord before it and is not yet sound may be
+  // dropped, since the new chord replaces it. An output that plays each message as it comes
+  // has nothing to drop.
+  virtual void NewChord() {}
+
   // Whom to tell when an open output stops playing by itself (its sound server went away): it
   // then takes messages and plays nothing until it is closed and opened again. Called at most
   // once per open, on any thread, and must return at once. Set before Open; outputs that

@@ -2,10 +2,12 @@
 // short message into the synthesiser's calls. Shared by the audio output and the offline render.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include <fluidsynth.h>
 
@@ -21,6 +23,10 @@ struct SynthSettings {
   // apart near 0.6, so the loudest the program plays stays clear of clipping.
   double gain = 0.5;
   bool dynamicSampleLoading = true;
+  // Programs whose samples are read with the SoundFont and kept, so that choosing one later
+  // reads nothing from the disk (on the audio thread a read would be heard as a dropout). They
+  // are held on channels past the sixteen that MIDI messages reach, so nothing plays them there.
+  std::vector<std::uint8_t> readyPrograms;
 };
 
 class FluidSynthEngine {
@@ -36,14 +42,24 @@ class FluidSynthEngine {
   [[nodiscard]] fluid_synth_t* Synth() const { return synth_.get(); }
 
   // With samples loaded on demand or not as the settings of the constructor say, or as given.
+  // No channel has an instrument yet: each gets its program with its first note (see Apply).
   MidiCode LoadSoundFont(const std::filesystem::path& path);
   MidiCode LoadSoundFont(const std::filesystem::path& path, bool dynamicSampleLoading);
+  // A packed word that is a channel message this engine plays.
+  [[nodiscard]] static bool IsChannelMessage(std::uint32_t message);
   // Note on and off, key and channel pressure, control and program change, pitch bend.
+  // A program change on a channel that has not played yet is kept and takes effect with the
+  // channel's first note: the program 0 that opening the output gives all sixteen channels
+  // would otherwise read the piano's and the drum kit's samples (18 MB) that are never played.
   MidiCode Apply(std::uint32_t message);
   // Silences every voice on every channel at once, as a MIDI device's reset does.
   MidiCode SilenceAll();
   // Renders the next frames into the two channels (both spans of the same length).
   void Render(std::span<float> left, std::span<float> right);
+  // Renders the next `frames` frames as interleaved stereo, left first.
+  void RenderInterleaved(float* interleaved, std::size_t frames);
+  // Mixes the next `frames` frames into the buffers a FluidSynth audio driver hands over.
+  void Process(int frames, int effectsCount, float** effects, int outputCount, float** outputs);
 
  private:
   struct SettingsDeleter {
@@ -55,6 +71,11 @@ class FluidSynthEngine {
   // The synthesiser keeps a pointer to its settings, so it is declared after them and goes first.
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
+  std::vector<std::uint8_t> readyPrograms_;
+  // For each MIDI channel, the program it was last given, and whether it has one in the
+  // synthesiser yet (it gets it with its first note).
+  std::array<std::uint8_t, 16> program_{};
+  std::array<bool, 16> selected_{};
 };
 
 }  // namespace velmora

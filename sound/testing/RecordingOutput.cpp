@@ -198,6 +198,10 @@ MidiCode ForwardingRecorder::Close() {
   return Keep(MidiOp::Close, 0, inner_->Close());
 }
 
+void ForwardingRecorder::NewChord() {
+  inner_->NewChord();
+}
+
 void ForwardingRecorder::SetLostHandler(std::function<void()> handler) {
   inner_->SetLostHandler(std::move(handler));
 }

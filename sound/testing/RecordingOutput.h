@@ -98,6 +98,7 @@ class ForwardingRecorder : public MidiOutput {
   MidiCode Send(std::uint32_t message) override;
   MidiCode Reset() override;
   MidiCode Close() override;
+  void NewChord() override;
   void SetLostHandler(std::function<void()> handler) override;
   [[nodiscard]] std::vector<std::string> Diagnostics() const override;
 

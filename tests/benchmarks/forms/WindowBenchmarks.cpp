@@ -303,10 +303,10 @@ BENCHMARK(BM_WindowStart)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef VELMORA_BENCH_PULSE
-// Click until the chord sounds on the server's monitor, for the audio period size given
-// (frames at 44.1 kHz; the program uses FluidSynthOutputOptions' default). `note_on_to_audio`
-// leaves out the program's own part. Dropouts show in the server's log, not here: see
-// scripts/measure-sound.sh.
+// Click until the chord sounds on the server's monitor, for the block size and target buffer
+// of the program's own stream (frames at 44.1 kHz, and blocks; the program uses
+// FluidSynthOutputOptions' defaults). `note_on_to_audio` leaves out the program's own part.
+// Dropouts show in the server's log and in BM_StreamDropouts: see scripts/measure-sound.sh.
 void BM_TonicClickToAudio(benchmark::State& state) {
   std::string error;
   auto monitor = AudioMonitor::Connect(error);
@@ -315,7 +315,8 @@ void BM_TonicClickToAudio(benchmark::State& state) {
     return;
   }
   FluidSynthOutputOptions options;
-  options.periodSize = static_cast<int>(state.range(0));
+  options.blockFrames = static_cast<int>(state.range(0));
+  options.targetBlocks = static_cast<int>(state.range(1));
   ShownWindow window(OutputKind::SoundServer, Automatic(false), options);
   if (!window.Ready()) {
     state.SkipWithError(window.Problem().c_str());
@@ -347,12 +348,8 @@ void BM_TonicClickToAudio(benchmark::State& state) {
   ReportQuantiles(state, "note_on_to_audio_ms", noteOnToAudio);
 }
 BENCHMARK(BM_TonicClickToAudio)
-    ->ArgName("period")
-    ->Arg(64)
-    ->Arg(128)
-    ->Arg(256)
-    ->Arg(512)
-    ->Arg(1024)
+    ->ArgNames({"block", "buffer"})
+    ->ArgsProduct({{64, 128}, {3, 4, 6}})
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

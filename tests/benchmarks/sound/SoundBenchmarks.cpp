@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -20,9 +21,9 @@
 #include "sound/testing/OfflineRender.h"
 #include "sound/testing/RecordingOutput.h"
 
+#include "Samples.h"
 #ifdef VELMORA_BENCH_PULSE
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include "AudioMonitor.h"
 #endif
 
 namespace velmora {
@@ -202,76 +203,136 @@ void BM_OpenDefaultOutput(benchmark::State& state) {
 BENCHMARK(BM_OpenDefaultOutput)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 #ifdef VELMORA_BENCH_PULSE
-// From MidiNoteOn to the note's first sound on the default sink's monitor. The monitor shows
-// what the server mixes, so a real device adds its own buffer on top (pulse reports it as the
-// sink latency). Only our synthesiser should be playing while this runs.
-void BM_NoteOnToAudio(benchmark::State& state) {
-  MidiSeq midi(std::make_unique<FluidSynthOutput>());
-  TMidiPlayer player;
-  if (!midi.MidiOpen(player)) {
-    state.SkipWithError("the default output cannot open here (no sound server?)");
-    return;
+// The program's own stream with blocks of `block` frames and a target buffer of `buffer`
+// blocks, as FluidSynthOutputOptions set it; empty (with the reason) where it cannot open.
+struct OwnStream {
+  OwnStream(int block, int buffer) {
+    FluidSynthOutputOptions options;
+    options.blockFrames = block;
+    options.targetBlocks = buffer;
+    auto output = std::make_unique<FluidSynthOutput>(options);
+    synth = output.get();
+    midi = std::make_unique<MidiSeq>(std::move(output));
+    if (midi->MidiOpen(player)) {
+      player.CutNotes = false;
+      midi->MidiProgramChange(player, kSteel);
+    }
   }
-  player.CutNotes = false;
-  midi.MidiProgramChange(player, kSteel);
-
-  constexpr int kRate = 44100;
-  constexpr std::size_t kChunk = 32;
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
-  pa_buffer_attr attributes{};
-  attributes.maxlength = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = kChunk * sizeof(float);
-  int error = 0;
-  pa_simple* monitor =
-      pa_simple_new(nullptr, "velmora-bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                    "note-on latency", &spec, nullptr, &attributes, &error);
-  if (monitor == nullptr) {
-    state.SkipWithError(pa_strerror(error));
-    return;
+  [[nodiscard]] bool Open() const { return midi->MidiOpened(); }
+  [[nodiscard]] std::string Problem() const {
+    std::string why = "the default output cannot open here (no sound server?)";
+    for (const auto& line : midi->Diagnostics()) {
+      why += "; " + line;
+    }
+    return why;
   }
-  std::vector<float> chunk(kChunk);
-  const auto readChunk = [&] {
-    return pa_simple_read(monitor, chunk.data(), chunk.size() * sizeof(float), &error) == 0;
-  };
-  const auto loud = [&] {
-    return std::any_of(chunk.begin(), chunk.end(), [](float s) { return std::abs(s) > 1e-3F; });
-  };
-  for (auto _ : state) {
-    // Wait until the previous note and its reverb have died away: 100 ms of silence in a row.
-    midi.MidiReset();
-    auto quietSince = Clock::now();
-    const auto giveUp = quietSince + 10s;
-    while (Clock::now() - quietSince < 100ms && Clock::now() < giveUp && readChunk()) {
-      if (std::any_of(chunk.begin(), chunk.end(), [](float s) { return std::abs(s) > 1e-4F; })) {
-        quietSince = Clock::now();
+  // How it plays: the buffer granted and the scheduling of its thread.
+  void Describe(benchmark::State& state) const {
+    state.counters["buffered_frames"] = static_cast<double>(synth->BufferedFrames());
+    if (const PulsePlayback* own = synth->Stream()) {
+      state.counters["longest_render_us"] = static_cast<double>(own->LongestRender().count());
+      state.counters["longest_gap_us"] = static_cast<double>(own->LongestGap().count());
+    }
+    for (const auto& line : midi->Diagnostics()) {
+      if (line.find("its thread runs") != std::string::npos) {
+        state.SetLabel(line.substr(line.find("its thread runs") + 16));
       }
+    }
+  }
+
+  FluidSynthOutput* synth = nullptr;
+  std::unique_ptr<MidiSeq> midi;
+  TMidiPlayer player;
+};
+
+// From MidiNoteOn to the note's first sound on the default sink's monitor, for each block size
+// and target buffer of the program's own stream. The monitor shows what the server mixes, so
+// a real device adds its own buffer on top (pulse reports it as the sink latency). Only our
+// synthesiser should be playing while this runs. `underruns` are the stream's dropouts while
+// it ran (the server found its buffer empty).
+void BM_NoteOnToAudio(benchmark::State& state) {
+  OwnStream stream(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!stream.Open()) {
+    state.SkipWithError(stream.Problem().c_str());
+    return;
+  }
+  std::string error;
+  auto monitor = bench::AudioMonitor::Connect(error);
+  if (!monitor) {
+    state.SkipWithError(("no monitor: " + error).c_str());
+    return;
+  }
+  const int underrunsBefore = stream.synth->Underruns();
+  const auto began = Clock::now();
+  std::vector<double> latencies;
+  int key = 0;
+  for (auto _ : state) {
+    // Wait until the previous note and its reverb have died away.
+    stream.midi->MidiReset();
+    if (!monitor->WaitForSilence(100ms, 10s)) {
+      state.SkipWithError("the monitor never fell silent (another program playing?)");
+      return;
     }
     const auto start = Clock::now();
-    midi.MidiNoteOn(player, 60);
-    bool heard = false;
-    while (!heard && Clock::now() - start < 2s && readChunk()) {
-      if (loud()) {
-        const auto first = static_cast<std::size_t>(
-            std::find_if(chunk.begin(), chunk.end(), [](float s) { return std::abs(s) > 1e-3F; }) -
-            chunk.begin());
-        // The loud frame came out of the server that many frames before the chunk's end.
-        // The monitor's own capture delay is left in (a chunk of 0.7 ms), so this is an upper
-        // bound of what the server delivers.
-        const double framesAfter = static_cast<double>(kChunk - 1 - first) / kRate;
-        state.SetIterationTime(std::max(Seconds(Clock::now() - start) - framesAfter, 0.0));
-        heard = true;
-      }
-    }
+    stream.midi->MidiNoteOn(stream.player, static_cast<std::uint16_t>(48 + key++ % 24));
+    const auto heard = monitor->WaitForSound(2s);
     if (!heard) {
       state.SkipWithError("the note never reached the monitor");
-      break;
+      return;
     }
+    state.SetIterationTime(std::max(Seconds(*heard - start), 0.0));
+    latencies.push_back(Ms(*heard - start));
   }
-  pa_simple_free(monitor);
-  midi.MidiReset();
-  midi.MidiClose();
+  bench::ReportQuantiles(state, "ms", latencies);
+  state.counters["underruns"] = stream.synth->Underruns() - underrunsBefore;
+  state.counters["streamed_s"] = Seconds(Clock::now() - began);
+  stream.Describe(state);
+  stream.midi->MidiReset();
+  stream.midi->MidiClose();
 }
-BENCHMARK(BM_NoteOnToAudio)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteOnToAudio)
+    ->ArgNames({"block", "buffer"})
+    ->ArgsProduct({{32, 64, 128}, {2, 3, 4, 6}})
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A minute (VELMORA_DROPOUT_SECONDS) of playing as a quick person does, a chord every 200 ms:
+// the dropouts of the program's own stream (the server found its buffer empty) for its block
+// size and buffer.
+void BM_StreamDropouts(benchmark::State& state) {
+  OwnStream stream(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!stream.Open()) {
+    state.SkipWithError(stream.Problem().c_str());
+    return;
+  }
+  const char* seconds = std::getenv("VELMORA_DROPOUT_SECONDS");
+  const std::chrono::seconds length(seconds != nullptr ? std::atoi(seconds) : 60);
+  ChordPlayer chords(*stream.midi, stream.player);
+  for (auto _ : state) {
+    const int before = stream.synth->Underruns();
+    const auto start = Clock::now();
+    for (int i = 0; Clock::now() - start < length; ++i) {
+      chords.PlayChord(6, i % 2 == 0 ? kCMajor : kOpenSix, false,
+                       static_cast<std::uint8_t>(24 + (i / 8) % 2));
+      std::this_thread::sleep_until(start + (i + 1) * 200ms);
+    }
+    const auto played = Clock::now() - start;
+    state.SetIterationTime(Seconds(played));
+    const int dropouts = stream.synth->Underruns() - before;
+    state.counters["underruns"] = dropouts;
+    state.counters["per_minute"] = dropouts * 60.0 / Seconds(played);
+  }
+  chords.Shutdown();
+  stream.Describe(state);
+  stream.midi->MidiClose();
+}
+BENCHMARK(BM_StreamDropouts)
+    ->ArgNames({"block", "buffer"})
+    ->ArgsProduct({{64, 128}, {2, 3, 4, 6}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 #endif
 
 }  // namespace

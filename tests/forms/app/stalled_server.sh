@@ -5,7 +5,9 @@
 # from starting and ending. Skipped (status 77) where no PulseAudio server can be started.
 set -euo pipefail
 velmora="$1"
-command -v pulseaudio >/dev/null || { echo "pulseaudio is missing"; exit 77; }
+for tool in pulseaudio pactl python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
+done
 scratch="$(mktemp -d)"
 server_pid=""
 cleanup() {
@@ -50,8 +52,13 @@ export PULSE_SERVER="unix:$scratch/native"
 # A chord plays at start (automatic sound is on by default); then the server stalls.
 "$velmora" &
 pid=$!
-sleep 3
-kill -0 "$pid" || { echo "velmora ended by itself"; exit 1; }
+for _ in $(seq 300); do
+  [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]] && break
+  kill -0 "$pid" || { echo "velmora ended by itself"; exit 1; }
+  sleep 0.1
+done
+[[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]] || { echo "velmora never played"; exit 1; }
+sleep 0.5
 kill -STOP "$server_pid"
 sleep 0.5
 end_it "$pid"
@@ -65,13 +72,17 @@ python3 -c '
 import socket, sys, time
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.bind(sys.argv[1]); s.listen(64)
+kept = [s.accept()[0]]
+open(sys.argv[2], "w").close()
 time.sleep(120)
-' "$scratch/hung" &
+' "$scratch/hung" "$scratch/knocked" &
 hung_pid=$!
 for _ in $(seq 100); do [[ -S "$scratch/hung" ]] && break; sleep 0.05; done
 PULSE_SERVER="unix:$scratch/hung" "$velmora" &
 pid=$!
-sleep 1
+# The open knocks once the window is up (and the program answers SIGTERM).
+for _ in $(seq 300); do [[ -e "$scratch/knocked" ]] && break; sleep 0.1; done
+[[ -e "$scratch/knocked" ]] || { echo "velmora never asked the server"; exit 1; }
 end_it "$pid"
 kill "$hung_pid" 2>/dev/null || true
 [[ "$status" == 0 ]] || { echo "SIGTERM while the open waits for a silent server: $status"; exit 1; }

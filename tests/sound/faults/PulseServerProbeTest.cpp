@@ -1,7 +1,7 @@
 // Asking the PulseAudio server whether it answers, for each way it can be there
 // or not, and the synthesiser output playing through a server that does answer:
 // the question asked first must not keep a working server from being used.
-#include "sound/fluidsynth/PulseServerProbe.h"
+#include "sound/pulse/PulseServerProbe.h"
 
 #include <gtest/gtest.h>
 
