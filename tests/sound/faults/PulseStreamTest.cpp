@@ -34,6 +34,10 @@ using testing::TempFolder;
 constexpr std::uint8_t M = MutedFret;
 const PerString<std::uint8_t> kCMajor{0, 0, 1, 0, 2, 3, M, 0};  // 48 52 55 60 64
 const PerString<std::uint8_t> kEMajor{0, 0, 0, 1, 2, 2, 0, 0};  // 40 47 52 56 59 64
+// As the offline render hears До major: its five keys clear their neighbours, the keys
+// around them do not.
+const std::vector<int> kCMajorKeys{48, 52, 55, 60, 64};
+const std::vector<int> kNotCMajorKeys{47, 49, 53, 56, 57, 61, 62};
 constexpr auto kPatience = 20s;
 // As the offline render's pitch tests: a right note stands 20 dB above its semitone neighbours.
 constexpr double kMarginDb = 20.0;
@@ -80,7 +84,8 @@ class OwnStream : public ::testing::Test {
     }
     const FrequencyPeaks peaks = testing::PeaksOf(samples, *clean, kStretch);
     for (int key : keys) {
-      EXPECT_GE(peaks.SemitoneMarginDb(NoteFrequency(key)), kMarginDb) << "key " << key;
+      EXPECT_GE(peaks.SemitoneMarginDb(NoteFrequency(key)), kMarginDb)
+          << "key " << key << " of " << ::testing::PrintToString(keys);
     }
     for (int key : absent) {
       EXPECT_LT(peaks.SemitoneMarginDb(NoteFrequency(key)), kMarginDb) << "key " << key;
@@ -102,9 +107,37 @@ TEST_F(OwnStream, SinkPlaysThePitchesOfTheChord) {
   EXPECT_EQ(synth.AudioDriver(), kOwnPulseStream);
   {
     ChordPlayer chords(midi, player);
-    ExpectPitches([&] { chords.PlayChord(6, kCMajor, false, 25); }, {48, 52, 55, 60, 64},
-                  {47, 49, 53, 56, 57, 61, 62});
+    ExpectPitches([&] { chords.PlayChord(6, kCMajor, false, 25); }, kCMajorKeys, kNotCMajorKeys);
   }
+  EXPECT_TRUE(midi.MidiClose());
+}
+
+// Chords far faster than anyone clicks: a chord replaced before its block is rendered is not
+// played, so the synthesiser's own queue never overflows ("Ringbuffer full") and the latest
+// chord is what sounds.
+TEST_F(OwnStream, ChordsAThousandASecondOnlyTheLatestSounds) {
+  auto output = std::make_unique<FluidSynthOutput>(Options());
+  MidiSeq midi(std::move(output));
+  TMidiPlayer player;
+  ASSERT_TRUE(midi.MidiOpen(player)) << ::testing::PrintToString(midi.Diagnostics());
+  {
+    ChordPlayer chords(midi, player);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) {
+      chords.PlayChord(6, i % 2 == 0 ? kEMajor : kCMajor, false, 25);
+      std::this_thread::sleep_until(start + i * 1ms);
+    }
+    chords.WaitUntilSilent();
+    midi.MidiReset();
+    // Until the reverb of the last chords has died away; then heard afresh.
+    std::this_thread::sleep_for(1500ms);
+    std::string error;
+    monitor = MonitorRecording::Start(server.Address(), error);
+    ASSERT_NE(monitor, nullptr) << error;
+    ExpectPitches([&] { chords.PlayChord(6, kCMajor, false, 25); }, kCMajorKeys, kNotCMajorKeys);
+  }
+  EXPECT_FALSE(testing::Mentions(midi.Diagnostics(), "Ringbuffer full"))
+      << ::testing::PrintToString(midi.Diagnostics());
   EXPECT_TRUE(midi.MidiClose());
 }
 
@@ -117,7 +150,7 @@ TEST_F(OwnStream, ServerKilledWhilePlayingIsNoticedAndTheSoundComesBackWithIt) {
   session.Open();
   ASSERT_TRUE(loop.RunUntil([&] { return session.State() == SoundState::Playing; }, kPatience))
       << ::testing::PrintToString(session.Midi().Diagnostics());
-  session.PlayChord(6, kCMajor, true, 25);
+  session.PlayChord(6, kEMajor, true, 25);
   std::this_thread::sleep_for(150ms);
 
   monitor.reset();
@@ -125,7 +158,7 @@ TEST_F(OwnStream, ServerKilledWhilePlayingIsNoticedAndTheSoundComesBackWithIt) {
   ASSERT_TRUE(loop.RunUntil([&] { return session.State() == SoundState::Silent; }, kPatience))
       << "the server's going went unnoticed";
   // With no server a chord plays nothing and the session stays silent.
-  session.PlayChord(6, kEMajor, false, 25);
+  session.PlayChord(6, kCMajor, false, 25);
   loop.RunFor(300ms);
   EXPECT_EQ(session.State(), SoundState::Silent);
 
@@ -136,8 +169,7 @@ TEST_F(OwnStream, ServerKilledWhilePlayingIsNoticedAndTheSoundComesBackWithIt) {
   std::string error;
   monitor = MonitorRecording::Start(server.Address(), error);
   ASSERT_NE(monitor, nullptr) << error;
-  ExpectPitches([&] { session.PlayChord(6, kEMajor, false, 25); }, {40, 47, 52, 56, 59, 64},
-                {41, 46, 48, 53, 57, 61});
+  ExpectPitches([&] { session.PlayChord(6, kCMajor, false, 25); }, kCMajorKeys, kNotCMajorKeys);
   EXPECT_EQ(session.Close(), CloseOutcome::Closed);
 }
 
