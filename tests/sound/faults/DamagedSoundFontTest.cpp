@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FaultHelpers.h"
-#include "tests/support/TempFolder.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {

@@ -11,12 +11,12 @@
 #include "MonitorRecording.h"
 #include "OwnerLoop.h"
 #include "PrivatePulseServer.h"
-#include "tests/support/TempFolder.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 #include "sound/SoundSession.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/testing/RecordingOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
