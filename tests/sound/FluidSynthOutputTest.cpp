@@ -34,7 +34,9 @@ class FluidSynthOutputTest : public ::testing::Test {
  protected:
   // The SoundFont is loaded before any audio driver is tried, so the tests that get to the
   // drivers need one that loads.
-  [[nodiscard]] std::filesystem::path SoundFont() const { return installed.value_or(dir.Path() / "none.sf2"); }
+  [[nodiscard]] std::filesystem::path SoundFont() const {
+    return installed.value_or(dir.Path() / "none.sf2");
+  }
   const std::optional<std::filesystem::path> installed =
       FindSoundFont(DefaultSoundFontCandidates());
   testing::TempFolder dir;
