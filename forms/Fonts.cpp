@@ -1,6 +1,7 @@
 #include "forms/Fonts.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QStringList>
 #include <algorithm>
@@ -42,6 +43,19 @@ int PointsToPixels(int points) {
 }
 
 QSize TextExtent(const QFont& font, const QString& text) {
+  // Laying a text out twice for every label of every chord was most of a click's own time; the
+  // labels show a few dozen texts in a few fonts, so each extent is worked out once.
+  static QHash<QString, QSize> known;
+  constexpr qsizetype kMostKnown = 4096;
+  QString key = font.key();
+  key += QChar(0);
+  key += text;
+  if (const auto found = known.constFind(key); found != known.constEnd()) {
+    return *found;
+  }
+  if (known.size() >= kMostKnown) {
+    known.clear();
+  }
   const QFontMetrics metrics(font);
   const QStringList lines = (text.isEmpty() ? QStringLiteral(" ") : text).split(QLatin1Char('\n'));
   int width = 0;
@@ -50,7 +64,9 @@ QSize TextExtent(const QFont& font, const QString& text) {
     const int ink = metrics.boundingRect(line).right() + 1;
     width = std::max({width, metrics.horizontalAdvance(line), ink});
   }
-  return {width, static_cast<int>(lines.size()) * metrics.height()};
+  const QSize extent(width, static_cast<int>(lines.size()) * metrics.height());
+  known.insert(key, extent);
+  return extent;
 }
 
 void AutoSizeLabel(QLabel* label) {

@@ -325,6 +325,7 @@ void TFretboard::SetFirstFretOnLeft(bool onLeft) {
 void TFretboard::Layout(int stringCount, int fretCount) {
   stringCount_ = stringCount;
   fretCount_ = fretCount;
+  shownBarre_.reset();
   pointerId_ = geometry_.NutX > geometry_.BoardEndX ? kLeftArrowsPointer : kRightArrowsPointer;
 
   for (int i = 1; i <= FretLineCount; ++i) {
@@ -445,6 +446,11 @@ void TFretboard::ShowMuteButtons(const ChordEngine& engine) {
 
 void TFretboard::ShowBarre(const FretboardState& board) {
   const int fretCount = board.FretCount;
+  const std::pair shown(static_cast<int>(board.BarreFret), fretCount);
+  if (shownBarre_ == shown) {
+    return;
+  }
+  shownBarre_ = shown;
   for (int i = 1; i <= fretCount && i <= FretLineCount; ++i) {
     ClickLabel* label = FretLabels[i];
     SetTextColor(label, Qt::black);

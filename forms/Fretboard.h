@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPoint>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/Defaults.h"
 #include "core/Tuning.h"
@@ -130,6 +132,9 @@ class TFretboard : public QObject {
   BoardGeometry geometry_;
   bool firstStringOnTop_ = false;
   int pointerId_ = kLeftArrowsPointer;
+  // The barre fret and the fret count the fret labels and the marker show, until the next
+  // layout: most chords change neither, and restyling ten labels was a fifth of a click.
+  std::optional<std::pair<int, int>> shownBarre_;
   QCursor leftArrows_;
   QCursor rightArrows_;
 

@@ -108,6 +108,33 @@ void TSpeedButton::paintEvent(QPaintEvent* event) {
   }
 }
 
+namespace {
+
+// While it lives the button's pictures are not drawn but asked for: enabling its updates again
+// asks for one.
+class DrawnLater {
+ public:
+  explicit DrawnLater(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
+  DrawnLater(const DrawnLater&) = delete;
+  DrawnLater& operator=(const DrawnLater&) = delete;
+  ~DrawnLater() { widget_->setUpdatesEnabled(true); }
+
+ private:
+  QWidget* widget_;
+};
+
+}  // namespace
+
+void TSpeedButton::mousePressEvent(QMouseEvent* event) {
+  const DrawnLater later(this);
+  QToolButton::mousePressEvent(event);
+}
+
+void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+  const DrawnLater later(this);
+  QToolButton::mouseReleaseEvent(event);
+}
+
 SpeedButtonGroup::SpeedButtonGroup(QObject* parent) : QButtonGroup(parent) {
   setExclusive(true);
   connect(this, &QButtonGroup::buttonToggled, this, &SpeedButtonGroup::FollowTheButtonDown);

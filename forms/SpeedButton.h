@@ -31,6 +31,11 @@ class TSpeedButton : public QToolButton {
   // The double click is reported before the second press, which then toggles
   // and clicks as any press does.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Qt draws a button the moment it is pressed and again the moment it is released, before it
+  // reports the click: the chord clicked, and its sound, would wait for both pictures. They
+  // are asked for instead and drawn a moment later, with whatever else the click changed.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // A frame around a button reached from the keyboard.
   void paintEvent(QPaintEvent* event) override;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "forms/ChordCheckControls.h"
 #include "forms/DiagramExport.h"
@@ -184,25 +185,58 @@ void TForm1::LayoutFretboard() {
   fretboard_->Layout(engine_.Fretboard().StringCount, engine_.Fretboard().FretCount);
   ShowGuitarType();
   // The tuning of the guitar in use, the fingering and the barre for the new geometry.
-  engine_.LayoutFretboard();
+  WithDrawingHeld([this] { engine_.LayoutFretboard(); });
   FitToContents();
 }
 
 // --- Chord selection -----------------------------------------------------------
 
+template <typename Change>
+void TForm1::WithDrawingHeld(Change&& change) {
+  if (holding_) {
+    change();
+    return;
+  }
+  holding_ = true;
+  change();
+  holding_ = false;
+  DrawHeld();
+}
+
+void TForm1::DrawHeld() {
+  const HeldDrawing held = std::exchange(held_, HeldDrawing{});
+  if (held.barre) {
+    BarreChanged();
+  }
+  if (held.selection) {
+    SelectionChanged();
+  }
+  for (int s = 1; s <= kMaxStrings; ++s) {
+    if (held.rows.test(static_cast<std::size_t>(s))) {
+      StringChanged(s);
+    }
+  }
+  if (held.mutes) {
+    MuteButtonsChanged();
+  }
+  if (held.verdict) {
+    VerdictChanged();
+  }
+}
+
 void TForm1::ButDoClick(int tag) {
-  engine_.ButDoClick(static_cast<NoteNumber>(tag));
+  WithDrawingHeld([&] { engine_.ButDoClick(static_cast<NoteNumber>(tag)); });
 }
 
 void TForm1::ButUserClick(int tag) {
   if (const auto type = ChordTypeFromCode(tag)) {
-    engine_.ButUserClick(*type);
+    WithDrawingHeld([&] { engine_.ButUserClick(*type); });
   }
 }
 
 void TForm1::ButMajClick(int tag) {
   if (const auto mode = ChordModeFromCode(tag)) {
-    engine_.ButMajClick(*mode);
+    WithDrawingHeld([&] { engine_.ButMajClick(*mode); });
   }
 }
 
@@ -211,11 +245,11 @@ void TForm1::ButConstrClick() {
 }
 
 void TForm1::C1Click() {
-  engine_.C1Click();
+  WithDrawingHeld([this] { engine_.C1Click(); });
 }
 
 void TForm1::B1Click() {
-  engine_.B1Click();
+  WithDrawingHeld([this] { engine_.B1Click(); });
 }
 
 void TForm1::PanelTypeMouseMove() {
@@ -243,40 +277,58 @@ void TForm1::N10SevenClick(const QAction* sender) {
 }
 
 void TForm1::StrunClick(int string) {
-  engine_.StrunClick(string);
+  WithDrawingHeld([&] { engine_.StrunClick(string); });
 }
 
 void TForm1::OffClick(int string, bool pressed) {
-  engine_.OffClick(string, pressed);
+  WithDrawingHeld([&] { engine_.OffClick(string, pressed); });
 }
 
 void TForm1::Lab1Click(int fret) {
-  engine_.Lab1Click(fret);
+  WithDrawingHeld([&] { engine_.Lab1Click(fret); });
 }
 
 void TForm1::BarreMarkerDblClick() {
-  engine_.BarreMarkerDblClick();
+  WithDrawingHeld([this] { engine_.BarreMarkerDblClick(); });
 }
 
 void TForm1::N7Click() {
-  engine_.N7Click();
+  WithDrawingHeld([this] { engine_.N7Click(); });
 }
 
 // --- What the engine reports ------------------------------------------------------
 
 void TForm1::StringChanged(int string) {
+  if (holding_) {
+    if (string >= 1 && string <= kMaxStrings) {
+      held_.rows.set(static_cast<std::size_t>(string));
+    }
+    return;
+  }
   fretboard_->ShowRow(string, engine_);
 }
 
 void TForm1::MuteButtonsChanged() {
+  if (holding_) {
+    held_.mutes = true;
+    return;
+  }
   fretboard_->ShowMuteButtons(engine_);
 }
 
 void TForm1::BarreChanged() {
+  if (holding_) {
+    held_.barre = true;
+    return;
+  }
   fretboard_->ShowBarre(engine_.Fretboard());
 }
 
 void TForm1::SelectionChanged() {
+  if (holding_) {
+    held_.selection = true;
+    return;
+  }
   ShowSelection();
   ShowAccessibleTexts();
   // The letter for Си may have changed.
@@ -284,6 +336,10 @@ void TForm1::SelectionChanged() {
 }
 
 void TForm1::VerdictChanged() {
+  if (holding_) {
+    held_.verdict = true;
+    return;
+  }
   fretboard_->ShowVerdict(engine_);
   ShowMissingNotes();
   ShowSounding(FieldSounding, engine_);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QScrollArea>
 #include <array>
+#include <bitset>
 #include <memory>
 
 #include "core/ChordEngine.h"
@@ -134,6 +135,22 @@ class TForm1 : public QMainWindow, private ChordEngineObserver {
   void FitToContents();
   // The window's size: its contents' when the screen has room, else the room, scrolled.
   void FitToScreen();
+
+  // A change by the user runs the engine with the drawing held back: the engine reports what
+  // changed and asks for the chord, the chord is sent at once, and what changed is drawn right
+  // after, before the handler returns.
+  template <typename Change>
+  void WithDrawingHeld(Change&& change);
+  void DrawHeld();
+  struct HeldDrawing {
+    std::bitset<kMaxStrings + 1> rows;  // by string number
+    bool mutes = false;
+    bool barre = false;
+    bool selection = false;
+    bool verdict = false;
+  };
+  bool holding_ = false;
+  HeldDrawing held_;
 
   // ChordEngineObserver
   void StringChanged(int string) override;

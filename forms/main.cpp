@@ -30,15 +30,19 @@ int main(int argc, char* argv[]) {
 
   // The settings are loaded, then the main window, the About box and the
   // fretboard dialog are made in that order. The main window's creation lays out
-  // the board, computes До major and, with automatic sound on, plays it.
+  // the board and computes До major; with automatic sound on it plays once the
+  // output, opened when the window shows, is ready.
   velmora::VelmoraApp velmora(std::make_unique<velmora::SettingsRegistry>(),
                               std::make_unique<velmora::FluidSynthOutput>());
   velmora::CloseOnTerminationSignals([&velmora] { velmora.Form1().close(); });
   velmora.Form1().show();
   const int status = QApplication::exec();
-  // A sound server that stopped answering may hold the sound's own thread for good. The
-  // settings are stored by now, so the program ends without waiting to tidy up after it.
-  if (velmora.Form1().Sound().Abandoned()) {
+  // "Выход" ends the program at once and leaves the output as it is; a close that gave up on a
+  // sound server that stopped answering leaves the sound's own thread behind, perhaps for good.
+  // Either way the program ends without tidying up after it (the settings are stored already,
+  // or, after "Выход", not to be stored).
+  const velmora::SoundSession& sound = velmora.Form1().Sound();
+  if (!sound.Closed() || sound.Abandoned()) {
     std::quick_exit(status);
   }
   return status;

@@ -4,13 +4,18 @@
 # then and a little later. Velmora by default; any program whose window title is known can be
 # measured the same way, side by side:
 #
-#   scripts/measure-startup.sh [-n RUNS] [-t TITLE_REGEX] [-s SETTLE_S] [--] [PROGRAM [ARGS...]]
+#   scripts/measure-startup.sh [-n RUNS] [-t TITLE_REGEX] [-s SETTLE_S] [--no-floor] [--] [PROGRAM [ARGS...]]
 #   scripts/measure-startup.sh -n 15 build-perf/forms/velmora
 #   scripts/measure-startup.sh -n 15 -t '^TuxGuitar - ' -- tuxguitar
 #
+# Beside the program, run for run, the script measures the floor: a Qt Widgets program of one
+# label and nothing else, built here with the same compiler and Qt (pkg-config Qt6Widgets), and
+# prints the program's median over the floor's. --no-floor leaves it out.
+#
 # The window is found by its title as the X server reports the map, so the program needs no
-# option or variable of its own. Velmora's main window computes До major and opens the
-# synthesiser before it is shown, so the map marks all three. The first run warms the disk
+# option or variable of its own. Velmora's main window computes До major before it is shown
+# and opens the synthesiser once it is, off the user-interface thread: the map marks the
+# window and the chord, the audio stream column (2 s later) the sound. The first run warms the disk
 # cache and writes the programs' first-run files; it is reported apart and left out of the
 # median. The time of the first window of any title is given too: TuxGuitar shows a splash
 # screen titled "TuxGuitar " before its main window, "TuxGuitar - Untitled.tg".
@@ -24,11 +29,13 @@ set -euo pipefail
 runs=15
 title='^Velmora'
 settle=2
+floor=1
 while [[ $# -gt 0 ]]; do
   case "$1" in
     -n) runs="$2"; shift 2 ;;
     -t) title="$2"; shift 2 ;;
     -s) settle="$2"; shift 2 ;;
+    --no-floor) floor=0; shift ;;
     --) shift; break ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -66,6 +73,29 @@ for _ in $(seq 100); do
 done
 
 mkdir -p "$scratch/home" "$scratch/config"
+
+# The floor: what any Qt Widgets program costs to show one window on this machine.
+floor_program=""
+if [[ "$floor" == 1 ]]; then
+  cat >"$scratch/floor.cpp" <<'CPP'
+#include <QApplication>
+#include <QLabel>
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QLabel label(QStringLiteral("Qt floor"));
+  label.setWindowTitle(QStringLiteral("Qt floor"));
+  label.show();
+  return QApplication::exec();
+}
+CPP
+  if ! c++ -O2 -fPIC -std=c++17 "$scratch/floor.cpp" -o "$scratch/qt-floor" \
+      $(pkg-config --cflags --libs Qt6Widgets) 2>"$scratch/floor.log"; then
+    echo "the floor program did not build (qt6-base-dev, pkg-config):" >&2
+    cat "$scratch/floor.log" >&2
+    exit 1
+  fi
+  floor_program="$scratch/qt-floor"
+fi
 if ! pactl info >/dev/null 2>&1; then
   mkdir -m 700 "$scratch/runtime"
   export XDG_RUNTIME_DIR="$scratch/runtime"
@@ -77,11 +107,15 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 
 DISPLAY=":$display_number" HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" \
-  python3 - "$runs" "$title" "$settle" "$@" <<'PYTHON'
+  python3 - "$runs" "$title" "$settle" "$floor_program" "$@" <<'PYTHON'
 import ctypes, ctypes.util, os, re, select, signal, statistics, subprocess, sys, time
 
-runs, title, settle = int(sys.argv[1]), re.compile(sys.argv[2]), float(sys.argv[3])
-command = sys.argv[4:]
+runs, settle = int(sys.argv[1]), float(sys.argv[3])
+floor_program = sys.argv[4]
+# What is measured: the program, and the floor beside it run for run.
+subjects = [("program", sys.argv[5:], re.compile(sys.argv[2]))]
+if floor_program:
+    subjects.append(("floor", [floor_program], re.compile("^Qt floor$")))
 
 x = ctypes.CDLL(ctypes.util.find_library("X11"))
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -172,7 +206,7 @@ def pulse_stream(pid):
     return any(m in pids for m in re.findall(r'application\.process\.id = "(\d+)"', out))
 
 
-def wait_for_window(deadline):
+def wait_for_window(deadline, title):
     """Reads X events until a window whose title matches is mapped; returns that moment, the
     window, and the moment of the first map of any window (a splash screen comes first)."""
     mapped = set()
@@ -245,15 +279,14 @@ def stop(process, window):
     return process.wait()
 
 
-results = []
-for run in range(runs + 1):
+def measure(command, title):
     start = time.monotonic()
     process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
-    shown, window, first = wait_for_window(start + 60)
+    shown, window, first = wait_for_window(start + 60, title)
     if shown is None:
         stop(process, None)
-        sys.exit(f"run {run}: no window matching {title.pattern} within 60 s")
+        sys.exit(f"{command[0]}: no window matching {title.pattern} within 60 s")
     at_map = resident_mb(process.pid)
     time.sleep(settle)
     later = resident_mb(process.pid)
@@ -262,18 +295,31 @@ for run in range(runs + 1):
     # Leave the events of this run's windows behind.
     while x.XPending(display):
         x.XNextEvent(display, ctypes.create_string_buffer(192))
-    label = "warm-up" if run == 0 else f"run {run}"
-    print(f"{label:8} shown {1000 * (shown - start):7.1f} ms (first window"
-          f" {1000 * (first - start):7.1f} ms)  rss at map {at_map:6.1f} MB"
-          f"  after {settle:g} s {later:6.1f} MB  audio stream {stream}", flush=True)
-    if run:
-        results.append((1000 * (shown - start), at_map, later, 1000 * (first - start)))
+    return 1000 * (shown - start), at_map, later, 1000 * (first - start), stream
 
-shown_ms = sorted(r[0] for r in results)
-print(f"\n{' '.join(command)}: {runs} runs")
-print(f"shown: median {statistics.median(shown_ms):.1f} ms, min {shown_ms[0]:.1f} ms, "
-      f"max {shown_ms[-1]:.1f} ms; first window of any title: median "
-      f"{statistics.median(r[3] for r in results):.1f} ms")
-print(f"resident at map: median {statistics.median(r[1] for r in results):.1f} MB; "
-      f"after {settle:g} s: median {statistics.median(r[2] for r in results):.1f} MB")
+
+results = {name: [] for name, _, _ in subjects}
+for run in range(runs + 1):
+    for name, command, title in subjects:
+        shown, at_map, later, first, stream = measure(command, title)
+        label = "warm-up" if run == 0 else f"run {run}"
+        print(f"{label:8} {name:8} shown {shown:7.1f} ms (first window {first:7.1f} ms)"
+              f"  rss at map {at_map:6.1f} MB  after {settle:g} s {later:6.1f} MB"
+              f"  audio stream {stream}", flush=True)
+        if run:
+            results[name].append((shown, at_map, later, first))
+
+for name, command, _ in subjects:
+    rows = results[name]
+    shown_ms = sorted(r[0] for r in rows)
+    print(f"\n{' '.join(command)}: {runs} runs")
+    print(f"shown: median {statistics.median(shown_ms):.1f} ms, min {shown_ms[0]:.1f} ms, "
+          f"max {shown_ms[-1]:.1f} ms; first window of any title: median "
+          f"{statistics.median(r[3] for r in rows):.1f} ms")
+    print(f"resident at map: median {statistics.median(r[1] for r in rows):.1f} MB; "
+          f"after {settle:g} s: median {statistics.median(r[2] for r in rows):.1f} MB")
+if floor_program:
+    program = statistics.median(r[0] for r in results["program"])
+    bare = statistics.median(r[0] for r in results["floor"])
+    print(f"\nshown, program over floor: {program:.1f} / {bare:.1f} ms = {program / bare:.2f}")
 PYTHON

@@ -30,7 +30,7 @@ void ChordPlayer::PlayChord(int stringCount, const PerString<std::uint8_t>& stri
     soundThread_->RequestStop();
     retired_.push_back(std::move(soundThread_));
   }
-  soundThread_ = std::make_unique<TSndThread>(midi_, player_, lastSequence_, NoteDelay);
+  soundThread_ = std::make_unique<TSndThread>(midi_, player_, lastSequence_, NoteDelay, &threads_);
   soundThread_->Start();
 }
 

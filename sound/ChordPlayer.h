@@ -54,6 +54,8 @@ class ChordPlayer {
   MidiSeq& midi_;
   TMidiPlayer& player_;
   std::function<void()> openedHook_;
+  // The threads the workers run on; declared before them, so that it goes after them.
+  ParkedThreads threads_;
   PlaySequence lastSequence_;
   std::unique_ptr<TSndThread> soundThread_;
   // Workers asked to stop. Each is joined once it has set its finished flag, which is its last

@@ -4,8 +4,13 @@
 
 namespace velmora {
 
-TSndThread::TSndThread(MidiSeq& midi, const TMidiPlayer& player, PlaySequence sequence, int pauseMs)
-    : midi_(midi), player_(player), sequence_(std::move(sequence)), pauseMs_(pauseMs) {}
+TSndThread::TSndThread(MidiSeq& midi, const TMidiPlayer& player, PlaySequence sequence, int pauseMs,
+                       ParkedThreads* threads)
+    : midi_(midi),
+      player_(player),
+      sequence_(std::move(sequence)),
+      pauseMs_(pauseMs),
+      threads_(threads) {}
 
 TSndThread::~TSndThread() {
   RequestStop();
@@ -18,9 +23,20 @@ void TSndThread::Start() {
     return;
   }
   started_ = true;
-  thread_ = std::thread([this, stop = stopSource_.get_token()] {
+  if (threads_ == nullptr) {
+    thread_ = std::thread([this, stop = stopSource_.get_token()] {
+      Execute(stop);
+      finished_.store(true, std::memory_order_release);
+    });
+    return;
+  }
+  threads_->Run([this, stop = stopSource_.get_token()] {
     Execute(stop);
+    // The last touch of this object: once the lock is let go, Join may return and the object
+    // go with it.
+    const std::scoped_lock lock(endLock_);
     finished_.store(true, std::memory_order_release);
+    ended_.notify_all();
   });
 }
 
@@ -31,6 +47,11 @@ void TSndThread::RequestStop() {
 void TSndThread::Join() {
   if (thread_.joinable()) {
     thread_.join();
+    return;
+  }
+  if (started_ && threads_ != nullptr) {
+    std::unique_lock lock(endLock_);
+    ended_.wait(lock, [this] { return finished_.load(std::memory_order_acquire); });
   }
 }
 

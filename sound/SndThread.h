@@ -3,19 +3,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 
 #include "MIDIseq.h"
+#include "ParkedThreads.h"
 #include "PlaySequence.h"
 
 namespace velmora {
 
 class TSndThread {
  public:
-  // Created without starting, so the caller can keep it before it runs.
-  TSndThread(MidiSeq& midi, const TMidiPlayer& player, PlaySequence sequence, int pauseMs);
+  // Created without starting, so the caller can keep it before it runs. It runs on a thread
+  // of its own, or on one of `threads` if given (which must outlive it).
+  TSndThread(MidiSeq& midi, const TMidiPlayer& player, PlaySequence sequence, int pauseMs,
+             ParkedThreads* threads = nullptr);
   TSndThread(const TSndThread&) = delete;
   TSndThread& operator=(const TSndThread&) = delete;
   // Asks the worker to stop and waits for it (one event at most).
@@ -51,6 +56,10 @@ class TSndThread {
   bool started_ = false;
   // Its own stop source rather than the thread's, so a stop asked before the start holds.
   std::stop_source stopSource_;
+  ParkedThreads* threads_;
+  // On a parked thread, the end is awaited through these rather than a join.
+  std::mutex endLock_;
+  std::condition_variable ended_;
   // Last, so that the thread is joined before the members it uses go.
   std::thread thread_;
 };

@@ -72,8 +72,11 @@ class SoundSession {
   // Stops the playback workers and closes the output on the session's thread, and waits for
   // that up to the deadline. Nothing is played after it.
   CloseOutcome Close();
+  [[nodiscard]] bool Closed() const { return closed_; }
   // True once a Close has given up waiting.
-  [[nodiscard]] bool Abandoned() const { return closeOutcome_ == CloseOutcome::Abandoned; }
+  [[nodiscard]] bool Abandoned() const {
+    return closed_ && closeOutcome_ == CloseOutcome::Abandoned;
+  }
 
   [[nodiscard]] MidiSeq& Midi() { return chain_->midi; }
   [[nodiscard]] const MidiSeq& Midi() const { return chain_->midi; }

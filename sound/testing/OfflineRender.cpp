@@ -59,8 +59,29 @@ MidiCode OfflineRenderOutput::Open() {
   openedSettings_ = settings;
   soundFont_ = loaded->file;
   openTime_ = std::chrono::steady_clock::now();
+  answeredFrames_ = 0;
   events_.clear();
   return 0;
+}
+
+void OfflineRenderOutput::CatchUp(std::chrono::steady_clock::time_point now) {
+  const double rate = openedSettings_.sampleRate;
+  const auto due =
+      static_cast<std::int64_t>(std::chrono::duration<double>(now - openTime_).count() * rate);
+  // A voice the program plays has died away within ten seconds: a longer silence need not be
+  // lived through frame by frame.
+  const auto longest = static_cast<std::int64_t>(10 * rate);
+  answeredFrames_ = std::max(answeredFrames_, due - longest);
+  scratch_.resize(static_cast<std::size_t>(kBlockFrames) * 2);
+  const std::span<float> left(scratch_.data(), static_cast<std::size_t>(kBlockFrames));
+  const std::span<float> right(scratch_.data() + kBlockFrames,
+                               static_cast<std::size_t>(kBlockFrames));
+  while (answeredFrames_ < due) {
+    const std::int64_t count = std::min(kBlockFrames, due - answeredFrames_);
+    const auto size = static_cast<std::size_t>(count);
+    engine_->Render(left.first(size), right.first(size));
+    answeredFrames_ += count;
+  }
 }
 
 MidiCode OfflineRenderOutput::Send(std::uint32_t message) {
@@ -68,9 +89,11 @@ MidiCode OfflineRenderOutput::Send(std::uint32_t message) {
   if (!engine_) {
     return Code(MidiError::NotOpen);
   }
+  const auto now = std::chrono::steady_clock::now();
+  CatchUp(now);
   const MidiCode code = engine_->Apply(message);
   if (code == 0) {
-    events_.push_back({std::chrono::steady_clock::now(), false, message});
+    events_.push_back({now, false, message});
   }
   return code;
 }

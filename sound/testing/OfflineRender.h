@@ -68,6 +68,11 @@ class OfflineRenderOutput : public MidiOutput {
     std::uint32_t message = 0;
   };
 
+  // The answering synthesiser lives through the time that passes as a device's would: voices
+  // that would have ended by now are let go, so that it does not refuse notes once as many
+  // have piled up as it has voices. Called under the lock before each message.
+  void CatchUp(std::chrono::steady_clock::time_point now);
+
   OfflineRenderOptions options_;
   mutable DiagnosticsLog diagnostics_;
   RefusedSoundFonts refused_;
@@ -78,6 +83,8 @@ class OfflineRenderOutput : public MidiOutput {
   SynthSettings openedSettings_;
   std::filesystem::path soundFont_;
   std::chrono::steady_clock::time_point openTime_;
+  std::int64_t answeredFrames_ = 0;
+  std::vector<float> scratch_;
   std::vector<TimedEvent> events_;
 };
 

@@ -2,10 +2,10 @@
 // until the first note-on reaches the output, the spacing of an arpeggio started by a click,
 // the click until the note sounds on the sound server, and the window's own start.
 //
-// Each benchmark takes an output: 0 records only (the program's own cost), 2 the synthesiser
-// playing through the sound server as the program does (skipped where none answers), and, for
-// the start only, 1 the synthesiser without an audio device. Clicks cannot use 1: nothing
-// renders there, so its voices never end and after 128 notes the synthesiser refuses more.
+// Each benchmark takes an output: 0 records only (the program's own cost), 1 the synthesiser
+// without an audio device (the offline render, which lives through the time between messages
+// as a device would), and 2 the synthesiser playing through the sound server as the program
+// does (skipped where none answers).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -197,6 +197,7 @@ BENCHMARK(BM_TonicClickToFirstNoteOn)
 BENCHMARK(BM_TonicClickToFirstNoteOn)
     ->ArgNames({"output", "pace"})
     ->Args({0, 100})
+    ->Args({1, 100})
     ->Args({2, 100})
     ->Iterations(300)
     ->UseManualTime()

@@ -85,7 +85,8 @@ BENCHMARK(BM_PlayChordToFirstNoteOn)->UseManualTime()->Unit(benchmark::kMicrosec
 
 // A whole pluck through the real synthesiser (offline, no device): from PlayChord until the
 // worker has handed the fifth note to FluidSynth. The voice alternates, so every playback
-// changes the program as a user switching voices would.
+// changes the program as a user switching voices would. `refused` counts the plucks whose
+// last note the synthesiser refused (it had no voice left): none, however many there are.
 void BM_PluckThroughSynth(benchmark::State& state) {
   MidiSeq midi(std::make_unique<OfflineRenderOutput>());
   TMidiPlayer player;
@@ -94,12 +95,15 @@ void BM_PluckThroughSynth(benchmark::State& state) {
     state.SkipWithError("no SoundFont");
     return;
   }
+  int refused = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     chords.PlayChord(6, kCMajor, false, static_cast<std::uint8_t>(24 + state.iterations() % 2));
     chords.WaitUntilSilent();
     state.SetIterationTime(Seconds(Clock::now() - start));
+    refused += midi.MidiResult() != 0 ? 1 : 0;
   }
+  state.counters["refused"] = refused;
 }
 BENCHMARK(BM_PluckThroughSynth)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
