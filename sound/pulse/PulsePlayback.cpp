@@ -107,12 +107,16 @@ void PulsePlayback::Connect(PulseServerProbe& answer) {
     return;
   }
   pa_context_set_state_callback(context_, ContextStateChanged, this);
-  const auto refused = [this, &answer] {
-    answer.answer = PulseServerAnswer::Refused;
-    answer.reason = pa_strerror(pa_context_errno(context_));
+  // The address libpulse tried, as it names it.
+  const auto noteServer = [this, &answer] {
     if (const char* tried = pa_context_get_server(context_); tried != nullptr) {
       answer.server = tried;
     }
+  };
+  const auto refused = [this, &answer, &noteServer] {
+    answer.answer = PulseServerAnswer::Refused;
+    answer.reason = pa_strerror(pa_context_errno(context_));
+    noteServer();
   };
   if (pa_context_connect(context_, options_.server.empty() ? nullptr : options_.server.c_str(),
                          PA_CONTEXT_NOFLAGS, nullptr) < 0) {
@@ -125,19 +129,15 @@ void PulsePlayback::Connect(PulseServerProbe& answer) {
   };
   if (!WaitUntil(contextSettled, deadline)) {
     answer.answer = PulseServerAnswer::Silent;
-    if (const char* tried = pa_context_get_server(context_); tried != nullptr) {
-      answer.server = tried;
-    }
+    noteServer();
     return;
   }
   if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
     refused();
     return;
   }
-  if (const char* tried = pa_context_get_server(context_); tried != nullptr) {
-    server_ = tried;
-    answer.server = tried;
-  }
+  noteServer();
+  server_ = answer.server;
 
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(options_.sampleRate),
                             kChannels};

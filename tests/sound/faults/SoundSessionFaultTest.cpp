@@ -38,6 +38,15 @@ bool Closed(const std::vector<RecordedCall>& calls) {
   return !calls.empty() && calls.back().op == MidiOp::Close;
 }
 
+// The program's session on the synthesiser, every call to which is kept in `record`.
+std::unique_ptr<SoundSession> RecordedSession(const FluidSynthOutputOptions& options,
+                                              const std::shared_ptr<MidiRecord>& record,
+                                              OwnerLoop& loop) {
+  return std::make_unique<SoundSession>(
+      std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record),
+      loop.Poster());
+}
+
 TEST(SoundServerStoppedWhilePlaying, CloseEndsAtItsDeadline) {
   if (!SystemSoundFont()) {
     GTEST_SKIP() << "no General MIDI SoundFont installed";
@@ -53,9 +62,8 @@ TEST(SoundServerStoppedWhilePlaying, CloseEndsAtItsDeadline) {
   options.pulseAnswerDeadline = 10s;
   auto record = std::make_shared<MidiRecord>();
   OwnerLoop loop;
-  SoundSession session(
-      std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record),
-      loop.Poster());
+  const auto made = RecordedSession(options, record, loop);
+  SoundSession& session = *made;
   session.Open();
   ASSERT_TRUE(loop.RunUntil([&] { return session.State() != SoundState::Opening; }, kHang));
   ASSERT_EQ(session.State(), SoundState::Playing)
@@ -90,9 +98,8 @@ TEST(SoundServerThatNeverAnswers, NothingTheCallerDoesWaitsForIt) {
   auto record = std::make_shared<MidiRecord>();
   OwnerLoop loop;
   {
-    SoundSession session(
-        std::make_unique<ForwardingRecorder>(std::make_unique<FluidSynthOutput>(options), record),
-        loop.Poster());
+    const auto made = RecordedSession(options, record, loop);
+    SoundSession& session = *made;
     session.Open();
     session.PlayChord(6, kOpenSix, false, kSteel);
     session.Reset();
