@@ -166,6 +166,10 @@ TEST_F(OwnStream, ServerKilledWhilePlayingIsNoticedAndTheSoundComesBackWithIt) {
   ASSERT_TRUE(loop.RunUntil([&] { return session.State() == SoundState::Playing; }, kPatience))
       << "the sound did not come back with the server: "
       << ::testing::PrintToString(session.Midi().Diagnostics());
+  // The chord asked for in the silence may come with the sound, if an attempt under way then
+  // is the one that opened it: it is let die away before the chord that is listened to.
+  session.Reset();
+  std::this_thread::sleep_for(1500ms);
   std::string error;
   monitor = MonitorRecording::Start(server.Address(), error);
   ASSERT_NE(monitor, nullptr) << error;
