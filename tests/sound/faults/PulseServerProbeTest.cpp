@@ -13,7 +13,6 @@
 #include <string>
 
 #include "FaultHelpers.h"
-#include "PrivatePulseServer.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/fluidsynth/SoundFontLocator.h"
 #include "tests/support/PrivatePulseServer.h"

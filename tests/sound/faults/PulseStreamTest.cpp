@@ -10,12 +10,12 @@
 #include "FaultHelpers.h"
 #include "MonitorRecording.h"
 #include "OwnerLoop.h"
-#include "PrivatePulseServer.h"
 #include "sound/ChordPlayer.h"
 #include "sound/MIDIseq.h"
 #include "sound/SoundSession.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/testing/RecordingOutput.h"
+#include "tests/support/PrivatePulseServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace velmora {

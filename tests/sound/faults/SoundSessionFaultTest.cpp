@@ -12,9 +12,9 @@
 
 #include "FaultHelpers.h"
 #include "OwnerLoop.h"
-#include "PrivatePulseServer.h"
 #include "sound/fluidsynth/FluidSynthOutput.h"
 #include "sound/testing/RecordingOutput.h"
+#include "tests/support/PrivatePulseServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace velmora {
