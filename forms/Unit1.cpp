@@ -99,8 +99,7 @@ TForm1::TForm1(std::unique_ptr<MidiOutput> output, const Settings& settings,
     PerString<std::uint8_t> frets{};
     frets.fill(MutedFret);
     frets[string] = 0;
-    soundSession_->PlayChord(engine_.Fretboard().StringCount, frets, false,
-                              sound_->VoiceProgram());
+    soundSession_->PlayChord(engine_.Fretboard().StringCount, frets, false, sound_->VoiceProgram());
   });
 
   for (QWidget* w : {central, client_, static_cast<QWidget*>(PanelDominant),
