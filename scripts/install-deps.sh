@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libfluidsynth-dev libpulse-dev libglib2.0-dev libdbus-1-dev fluid-soundfont-gm
   libaubio-dev libfftw3-dev libsndfile1-dev
   fonts-liberation
