@@ -27,6 +27,14 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Velmora"));
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
   QApplication::setWindowIcon(velmora::AppIcon());
+  // From here a desktop session's SIGTERM waits for the event loop, which closes the window as
+  // a user would; one that comes while the windows are still being made is not lost.
+  velmora::VelmoraApp* program = nullptr;
+  velmora::CloseOnTerminationSignals([&program] {
+    if (program != nullptr) {
+      program->Form1().close();
+    }
+  });
 
   // The settings are loaded, then the main window, the About box and the
   // fretboard dialog are made in that order. The main window's creation lays out
@@ -34,7 +42,7 @@ int main(int argc, char* argv[]) {
   // output, opened when the window shows, is ready.
   velmora::VelmoraApp velmora(std::make_unique<velmora::SettingsRegistry>(),
                               std::make_unique<velmora::FluidSynthOutput>());
-  velmora::CloseOnTerminationSignals([&velmora] { velmora.Form1().close(); });
+  program = &velmora;
   velmora.Form1().show();
   const int status = QApplication::exec();
   // "Выход" ends the program at once and leaves the output as it is; a close that gave up on a

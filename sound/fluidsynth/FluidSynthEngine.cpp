@@ -138,6 +138,10 @@ MidiCode FluidSynthEngine::SilenceAll() {
              : 0;
 }
 
+int FluidSynthEngine::ActiveVoices() const {
+  return synth_ ? fluid_synth_get_active_voice_count(synth_.get()) : 0;
+}
+
 void FluidSynthEngine::Render(std::span<float> left, std::span<float> right) {
   if (!synth_ || left.size() != right.size() || left.empty()) {
     return;

@@ -54,6 +54,8 @@ class FluidSynthEngine {
   MidiCode Apply(std::uint32_t message);
   // Silences every voice on every channel at once, as a MIDI device's reset does.
   MidiCode SilenceAll();
+  // The voices sounding now, the kept-ready programs' silent ones aside.
+  [[nodiscard]] int ActiveVoices() const;
   // Renders the next frames into the two channels (both spans of the same length).
   void Render(std::span<float> left, std::span<float> right);
   // Renders the next `frames` frames as interleaved stereo, left first.

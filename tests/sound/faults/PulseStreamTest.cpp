@@ -113,9 +113,9 @@ TEST_F(OwnStream, SinkPlaysThePitchesOfTheChord) {
 }
 
 // Chords far faster than anyone clicks: a chord replaced before its block is rendered is not
-// played, so the synthesiser's own queue never overflows ("Ringbuffer full") and the latest
-// chord is what sounds.
-TEST_F(OwnStream, ChordsAThousandASecondOnlyTheLatestSounds) {
+// played (SynthInboxTest shows which), so the synthesiser's own queue never overflows
+// ("Ringbuffer full", after which it loses events), and it plays on afterwards.
+TEST_F(OwnStream, ChordsAThousandASecondNeverOverfillTheSynthesiser) {
   auto output = std::make_unique<FluidSynthOutput>(Options());
   MidiSeq midi(std::move(output));
   TMidiPlayer player;
@@ -129,12 +129,13 @@ TEST_F(OwnStream, ChordsAThousandASecondOnlyTheLatestSounds) {
     }
     chords.WaitUntilSilent();
     midi.MidiReset();
-    // Until the reverb of the last chords has died away; then heard afresh.
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(300ms);
+    // Heard afresh from here.
     std::string error;
     monitor = MonitorRecording::Start(server.Address(), error);
     ASSERT_NE(monitor, nullptr) << error;
-    ExpectPitches([&] { chords.PlayChord(6, kCMajor, false, 25); }, kCMajorKeys, kNotCMajorKeys);
+    chords.PlayChord(6, kCMajor, false, 25);
+    EXPECT_TRUE(testing::Onset(monitor->Read(1.0)).has_value()) << "the synthesiser fell silent";
   }
   EXPECT_FALSE(testing::Mentions(midi.Diagnostics(), "Ringbuffer full"))
       << ::testing::PrintToString(midi.Diagnostics());
