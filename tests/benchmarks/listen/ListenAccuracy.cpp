@@ -348,9 +348,10 @@ CaseResult CheckOneFingering(NoteRenderer& renderer, ChordChecker& checker, cons
       Strum(renderer, pass.program, f.strings, f.frets, *pass.style, random), expected);
   out.rightOk = AllRight(result, f.strings);
   if (!out.rightOk) {
-    out.report += "  false alarm " + f.name + " " + std::to_string(pass.program) + ":";
+    out.report.append("  false alarm ").append(f.name).append(" ");
+    out.report.append(std::to_string(pass.program)).append(":");
     for (int s = 1; s <= f.strings; ++s) {
-      out.report += " " + std::string(HearingName(result.strings[s].hearing));
+      out.report.append(" ").append(HearingName(result.strings[s].hearing));
     }
     out.report += "\n";
   }
@@ -376,9 +377,10 @@ CaseResult CheckOneFingering(NoteRenderer& renderer, ChordChecker& checker, cons
           ++out.blamed;
         }
       } else {
-        out.report += "  missed " + f.name + " " + std::to_string(pass.program) + " string " +
-                      std::to_string(s) + " fret " + std::to_string(fret) + " (" +
-                      kCauseNames[cause] + ")\n";
+        out.report.append("  missed ").append(f.name).append(" ");
+        out.report.append(std::to_string(pass.program)).append(" string ");
+        out.report.append(std::to_string(s)).append(" fret ").append(std::to_string(fret));
+        out.report.append(" (").append(kCauseNames[cause]).append(")\n");
       }
     }
   }
