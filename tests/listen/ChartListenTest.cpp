@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,9 +44,32 @@ TEST_F(ChartListen, ListenPrintsEachSteadyNote) {
   const auto run = RunChart("--listen " + file + " --json");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.lines.size(), 1U);
-  const std::regex line(
-      R"re(\{"time":0\.5\d\d,"freq":10\d\.\d\d,"midi":45,"note":10,"cents":-[12]\d\.\d,"string":5\})re");
-  EXPECT_TRUE(std::regex_match(run.lines[0], line)) << run.lines[0];
+  // {"time":0.5dd,"freq":10d.dd,"midi":45,"note":10,"cents":-[12]d.d,"string":5}
+  std::array<char, 8> time{};
+  std::array<char, 8> freq{};
+  std::array<char, 8> cents{};
+  int midi = 0;
+  int note = 0;
+  int string = 0;
+  int end = 0;
+  ASSERT_EQ(
+      std::sscanf(
+          run.lines[0].c_str(),
+          R"({"time":%7[0-9.],"freq":%7[0-9.],"midi":%d,"note":%d,"cents":%7[-0-9.],"string":%d}%n)",
+          time.data(), freq.data(), &midi, &note, cents.data(), &string, &end),
+      6)
+      << run.lines[0];
+  EXPECT_EQ(static_cast<std::size_t>(end), run.lines[0].size()) << run.lines[0];
+  EXPECT_EQ(std::string(time.data()).substr(0, 3), "0.5") << run.lines[0];
+  EXPECT_EQ(std::string(time.data()).size(), 5U) << run.lines[0];
+  EXPECT_EQ(std::string(freq.data()).substr(0, 2), "10") << run.lines[0];
+  EXPECT_EQ(std::string(freq.data()).size(), 6U) << run.lines[0];
+  EXPECT_EQ(midi, 45);
+  EXPECT_EQ(note, 10);
+  const std::string c(cents.data());
+  EXPECT_TRUE(c.size() == 5 && (c.substr(0, 2) == "-1" || c.substr(0, 2) == "-2") && c[3] == '.')
+      << run.lines[0];
+  EXPECT_EQ(string, 5);
 
   const auto seven = Wav("low.wav", testing::Pluck(Renderer(), 24, 38, 0, 0.2, 2.0));
   const auto sevenRun = RunChart("--listen " + seven + " --strings 7 --json");
