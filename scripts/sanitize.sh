@@ -12,6 +12,7 @@ case "$kind" in
     labels=()
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
     ;;
   thread)
     sanitizers="thread"
