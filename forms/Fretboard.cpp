@@ -13,6 +13,7 @@
 #include "forms/BoardFocus.h"
 #include "forms/ClickLabel.h"
 #include "forms/Fonts.h"
+#include "forms/FretNumbersFocus.h"
 #include "forms/MyShape.h"
 #include "forms/MyStrun.h"
 #include "forms/SpeedButton.h"
@@ -193,6 +194,16 @@ void TFretboard::CreateBoardFocus() {
   connect(focus_, &BoardFocus::muteRequested, this, [this] { emit muteToggled(selected_); });
   connect(focus_, &BoardFocus::clickRequested, this, [this] { emit stringClicked(selected_); });
   connect(focus_, &BoardFocus::focusChanged, this, [this] { ShowSelection(); });
+
+  numbersFocus_ = new FretNumbersFocus(board_);
+  connect(numbersFocus_, &FretNumbersFocus::numberPressed, this, &TFretboard::fretLabelClicked);
+  connect(numbersFocus_, &FretNumbersFocus::barreLiftRequested, this, [this] {
+    // As the barre's double click, and only while there is a barre to lift.
+    if (shownBarre_.has_value() && shownBarre_->first != 0) {
+      emit barreMarkerDoubleClicked();
+    }
+  });
+  PlaceNumbersStop();
 }
 
 void TFretboard::SelectString(int string) {
@@ -237,6 +248,17 @@ void TFretboard::PlaceFocusStop() {
   }
   focus_->setGeometry(extent.adjusted(-2, -2, 2, 2));
   focus_->raise();
+}
+
+void TFretboard::PlaceNumbersStop() {
+  if (numbersFocus_ == nullptr) {
+    return;
+  }
+  QList<QWidget*> shown;
+  for (int f = 1; f <= fretCount_ && f <= FretLineCount; ++f) {
+    shown.append(FretLabels[f]);
+  }
+  numbersFocus_->SetNumbers(shown);
 }
 
 int TFretboard::StringAt(QPoint at) const {
@@ -365,6 +387,7 @@ void TFretboard::Layout(int stringCount, int fretCount) {
   }
   if (focus_ != nullptr) {
     PlaceFocusStop();
+    PlaceNumbersStop();
     SelectString(selected_);
   }
 }
@@ -463,6 +486,7 @@ void TFretboard::ShowBarre(const FretboardState& board) {
   const int barre = board.BarreFret;
   if (barre == 0) {
     BarreMarker->hide();
+    PlaceNumbersStop();
     return;
   }
   if (barre <= FretLineCount) {
@@ -479,6 +503,7 @@ void TFretboard::ShowBarre(const FretboardState& board) {
   // A barre beyond the last fret shown is kept (every string stays muted), but
   // its fret is not drawn, so neither is the marker.
   BarreMarker->setVisible(barre <= fretCount);
+  PlaceNumbersStop();
 }
 
 void TFretboard::ShowVerdict(const ChordEngine& engine) {

@@ -21,6 +21,7 @@ class QWidget;
 namespace velmora {
 
 class BoardFocus;
+class FretNumbersFocus;
 class ChordEngine;
 class ClickLabel;
 class TMyShape;
@@ -82,6 +83,8 @@ class TFretboard : public QObject {
   [[nodiscard]] ClickLabel* FretLabel(int fret) const { return FretLabels[fret]; }
   [[nodiscard]] TMyShape* Barre() const { return BarreMarker; }
   [[nodiscard]] BoardFocus* FocusStop() const { return focus_; }
+  // The fret numbers' stop of Tab, after the board's.
+  [[nodiscard]] FretNumbersFocus* NumbersStop() const { return numbersFocus_; }
 
   // --- The keyboard's string ---------------------------------------------------
   // The string the board's keys act on; its number is drawn highlighted while
@@ -120,10 +123,12 @@ class TFretboard : public QObject {
   void StepSelection(int visualStep);
   void ShowSelection();
   void PlaceFocusStop();
+  void PlaceNumbersStop();
   int stringCount_ = kDefaultStringCount;
   int fretCount_ = kDefaultFretCount;
   int selected_ = 1;
   BoardFocus* focus_ = nullptr;
+  FretNumbersFocus* numbersFocus_ = nullptr;
   // A Ctrl+click's press was taken: its release and double click are taken too.
   bool ctrlPress_ = false;
 

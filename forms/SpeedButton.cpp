@@ -27,6 +27,12 @@ void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TSpeedButton::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // Enter presses any button reached from the keyboard, as Space does.
+    animateClick();
+    return;
+  }
   if (group() != nullptr && event->modifiers() == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_Left:
@@ -38,10 +44,6 @@ void TSpeedButton::keyPressEvent(QKeyEvent* event) {
                              ? Qt::BacktabFocusReason
                              : Qt::TabFocusReason);
         }
-        return;
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        animateClick();
         return;
       default:
         break;

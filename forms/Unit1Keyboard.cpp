@@ -12,6 +12,7 @@
 
 #include "forms/AccessibleNames.h"
 #include "forms/BoardFocus.h"
+#include "forms/FretNumbersFocus.h"
 #include "forms/Fretboard.h"
 #include "forms/KeyboardKeys.h"
 #include "forms/SpeedButton.h"
@@ -99,10 +100,21 @@ void TForm1::BuildKeyboard() {
     }
   }
   chain.push_back(fretboard_->FocusStop());
-  // The voicings' diagrams: Space lays one (Page Down and Page Up go on from it).
+  chain.push_back(fretboard_->NumbersStop());
+  // The voicings' strip as it reads: its ◀, its diagrams (Space lays one; Page Down and
+  // Page Up go on from it), its ▶. A page button is passed over while there is no page
+  // that way.
+  if (auto* previous = client_->findChild<QToolButton*>(QStringLiteral("VoicingsPrev"))) {
+    previous->setFocusPolicy(Qt::TabFocus);
+    chain.push_back(previous);
+  }
   for (VoicingButton* diagram : client_->findChildren<VoicingButton*>()) {
     diagram->setFocusPolicy(Qt::TabFocus);
     chain.push_back(diagram);
+  }
+  if (auto* next = client_->findChild<QToolButton*>(QStringLiteral("VoicingsNext"))) {
+    next->setFocusPolicy(Qt::TabFocus);
+    chain.push_back(next);
   }
   chain.push_back(CBSndOn);
   chain.push_back(SoundBtn);

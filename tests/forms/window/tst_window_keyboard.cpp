@@ -1,8 +1,9 @@
 // The main window from the keyboard and the exact mouse: the tonic by its letter
 // and '#', on either keyboard layout; the types by the top row's keys; the modes
 // by M and N; the Tab order; the arrows within a group of buttons; the board's
-// arrows, Delete and X; Ctrl+click and the right click on a string; the menus'
-// mnemonics and F1; and what a screen reader reads through Qt's accessibility.
+// arrows, Delete and X; the fret numbers' barre; the strip's page buttons; Ctrl+click and the right
+// click on a string; the menus' mnemonics and F1; and what a screen reader reads through Qt's
+// accessibility.
 #include <QAccessible>
 #include <QDir>
 #include <QMenu>
@@ -14,8 +15,10 @@
 #include "WindowFixture.h"
 #include "forms/BoardFocus.h"
 #include "forms/ClickLabel.h"
+#include "forms/FretNumbersFocus.h"
 #include "forms/MyStrun.h"
 #include "forms/SpeedButton.h"
+#include "forms/VoicingStrip.h"
 
 using velmora::testing::Frets;
 using velmora::testing::QuietSettings;
@@ -35,6 +38,8 @@ class WindowKeyboard : public QObject {
   void arrowsMoveWithinAGroupAndSpaceOrEnterPress();
   void boardArrowsSelectAStringAndMoveItsFinger();
   void boardKeysMuteAndPlay();
+  void fretNumbersSetAndLiftTheBarre();
+  void theStripsPageButtonsAreReachedWithTab();
   void ctrlClickPutsTheFingerExactlyThere();
   void rightClickMutesAsTheMuteButtonDoes();
   void menusHaveMnemonicsAndF1OpensTheHelp();
@@ -172,14 +177,19 @@ void WindowKeyboard::tabGoesThroughTheControlsInReadingOrder() {
   Window w;
   // A group of buttons is one stop, at its button that is down, as radio buttons are.
   Type(w, {Letter(u'E'), Letter(u'N'), {Qt::Key_4, "4"}});
-  QStringList expected = {"ButMi", "ButMin", "ButSus", "Board"};
-  // The strip's diagrams that show, then the sound controls.
+  QStringList expected = {"ButMi", "ButMin", "ButSus", "Board", "FretNumbers"};
+  // The strip as it reads: its ◀ (passed over on the first page), the diagrams that
+  // show, its ▶ while there are more; then the sound controls.
+  QVERIFY(!w.Find(QStringLiteral("VoicingsPrev"))->isEnabled());
   for (int k = 1; k <= 6; ++k) {
     if (w.Find(QStringLiteral("Voicing%1").arg(k))->isVisible()) {
       expected.append(QStringLiteral("Voicing%1").arg(k));
     }
   }
-  QVERIFY(expected.size() > 4);
+  QVERIFY(expected.size() > 5);
+  if (w.Find(QStringLiteral("VoicingsNext"))->isEnabled()) {
+    expected.append(QStringLiteral("VoicingsNext"));
+  }
   expected.append({"CBSndOn", "SoundBtn"});
   // The chord check shows only where there is something to listen with.
   if (QWidget* check = w.Find(QStringLiteral("CheckChord"));
@@ -316,6 +326,70 @@ void WindowKeyboard::boardKeysMuteAndPlay() {
   // The letters still choose the tonic while the board has the focus.
   Type(w, {Letter(u'E')});
   QCOMPARE(w.Engine().Selection().Tonic, 5);
+}
+
+void WindowKeyboard::fretNumbersSetAndLiftTheBarre() {
+  Window w;  // До мажор: x 3 2 0 1 0
+  const std::vector<int> found = Frets(w);
+  QCOMPARE(found, (std::vector<int>{0, 1, 0, 2, 3, 0}));
+  w.Find(QStringLiteral("Board"))->setFocus(Qt::TabFocusReason);
+  TypeKey(w, Qt::Key_Tab);
+  QCOMPARE(FocusName(), QStringLiteral("FretNumbers"));
+  auto* numbers = w.form->findChild<velmora::FretNumbersFocus*>();
+  QCOMPARE(numbers->Current(), 1);
+  // The first fret is on the right: Right at fret 1 goes nowhere, Left goes up the neck.
+  TypeKey(w, Qt::Key_Right);
+  QCOMPARE(numbers->Current(), 1);
+  TypeKey(w, Qt::Key_Left);
+  TypeKey(w, Qt::Key_Left);
+  QCOMPARE(numbers->Current(), 3);
+  QCOMPARE(w.Board().BarreFret, 0);  // the arrows press nothing
+  QVERIFY(AccessibleText(numbers, QAccessible::Description).contains(QStringLiteral("Лад 3")));
+
+  // Space presses the number, as a click on it does: the barre, and the chord found with it.
+  TypeKey(w, Qt::Key_Space);
+  QCOMPARE(w.Board().BarreFret, 3);
+  QVERIFY(w.Fretboard().Barre()->isVisible());
+  const std::vector<int> withBarre = Frets(w);
+  QVERIFY(withBarre != found);
+  QVERIFY(AccessibleText(numbers, QAccessible::Description).contains(QStringLiteral("Снять")));
+  // What a person sees: the barre on fret 3 and its number framed.
+  QVERIFY(w.form->grab().toImage().save(QStringLiteral(PICTURE_DIR "/keyboard-barre.png")));
+  // Enter on the same number lifts it and keeps the fingering found with it.
+  TypeKey(w, Qt::Key_Return);
+  QCOMPARE(w.Board().BarreFret, 0);
+  QCOMPARE(Frets(w), withBarre);
+  // Delete without a barre changes nothing.
+  TypeKey(w, Qt::Key_Delete);
+  QCOMPARE(Frets(w), withBarre);
+  // With a barre, Delete lifts it and works the chord out again, as its double click does.
+  TypeKey(w, Qt::Key_Space);
+  QCOMPARE(w.Board().BarreFret, 3);
+  TypeKey(w, Qt::Key_Delete);
+  QCOMPARE(w.Board().BarreFret, 0);
+  QCOMPARE(Frets(w), found);
+  // The letters still choose the tonic from here.
+  Type(w, {Letter(u'G')});
+  QCOMPARE(w.Engine().Selection().Tonic, 8);
+}
+
+void WindowKeyboard::theStripsPageButtonsAreReachedWithTab() {
+  Window w;
+  auto* strip = w.form->findChild<velmora::VoicingStrip*>();
+  QVERIFY(strip->PageCount() > 1);
+  const std::vector<int> found = Frets(w);
+  w.Find(QStringLiteral("Voicing6"))->setFocus(Qt::TabFocusReason);
+  TypeKey(w, Qt::Key_Tab);
+  QCOMPARE(FocusName(), QStringLiteral("VoicingsNext"));
+  TypeKey(w, Qt::Key_Space);
+  QCOMPARE(strip->Page(), 1);
+  QCOMPARE(Frets(w), found);  // paging lays nothing on the board
+  // From the numbers, Tab now stops at ◀, which leads back to the first page.
+  w.Find(QStringLiteral("FretNumbers"))->setFocus(Qt::TabFocusReason);
+  TypeKey(w, Qt::Key_Tab);
+  QCOMPARE(FocusName(), QStringLiteral("VoicingsPrev"));
+  TypeKey(w, Qt::Key_Return);
+  QTRY_COMPARE(strip->Page(), 0);
 }
 
 void WindowKeyboard::ctrlClickPutsTheFingerExactlyThere() {
