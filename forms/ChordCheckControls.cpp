@@ -67,10 +67,10 @@ ChordCheckControls::ChordCheckControls(QWidget* client, const TFretboard& fretbo
   }
 
   soundMenu->addSeparator()->setObjectName(QStringLiteral("NListenSeparator"));
-  checkItem_ = soundMenu->addAction(kCheckCaption);
+  checkItem_ = soundMenu->addAction(QStringLiteral("Пр&оверить аккорд"));
   checkItem_->setObjectName(QStringLiteral("NCheckChord"));
   connect(checkItem_, &QAction::triggered, this, &ChordCheckControls::CheckChordClick);
-  tunerItem_ = soundMenu->addAction(QStringLiteral("Настройка гитары…"));
+  tunerItem_ = soundMenu->addAction(QStringLiteral("Настройка &гитары…"));
   tunerItem_->setObjectName(QStringLiteral("NTuner"));
   connect(tunerItem_, &QAction::triggered, this, &ChordCheckControls::OpenTuner);
 

@@ -50,13 +50,26 @@ void TForm1::BuildMenu() {
                false);
   connect(B1, &QAction::triggered, this, &TForm1::B1Click);
   NShowVoicings = AddItem(settings, QStringLiteral("NShowVoicings"),
-                          QStringLiteral("Показывать варианты"), 0, true);
+                          QStringLiteral("Показывать &варианты"), 0, true);
   connect(NShowVoicings, &QAction::triggered, this, &TForm1::NShowVoicingsClick);
   NScale = settings->addMenu(QStringLiteral("&Масштаб"));
   NScale->setObjectName(QStringLiteral("NScale"));
+  // Each scale has a digit of its own to press: its first one that no scale above it took
+  // (1 for 100 %, 2 for 125 %, 5 for 150 %, 0 for 200 %).
+  QString taken;
+  const auto caption = [&taken](std::uint16_t percent) {
+    QString digits = QString::number(percent);
+    qsizetype own = 0;
+    while (own + 1 < digits.size() && taken.contains(digits.at(own))) {
+      ++own;
+    }
+    taken.append(digits.at(own));
+    digits.insert(own, QLatin1Char('&'));
+    return digits + QStringLiteral(" %");
+  };
   for (const std::uint16_t percent : kScalePercents) {
-    QAction* item = AddItem(NScale, QStringLiteral("NScale%1").arg(percent),
-                            QStringLiteral("&%1 %").arg(percent), percent, true);
+    QAction* item =
+        AddItem(NScale, QStringLiteral("NScale%1").arg(percent), caption(percent), percent, true);
     connect(item, &QAction::triggered, this, [this, percent] { NScaleClick(percent); });
   }
   AddSeparator(NScale, QStringLiteral("NScaleSeparator"));

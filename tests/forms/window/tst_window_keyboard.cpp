@@ -449,8 +449,12 @@ void WindowKeyboard::rightClickMutesAsTheMuteButtonDoes() {
 
 void WindowKeyboard::menusHaveMnemonicsAndF1OpensTheHelp() {
   Window w;
+  QList<QKeySequence> menuLetters;
   for (QAction* top : w.form->menuBar()->actions()) {
-    QVERIFY2(!QKeySequence::mnemonic(top->text()).isEmpty(), qPrintable(top->text()));
+    const QKeySequence letter = QKeySequence::mnemonic(top->text());
+    QVERIFY2(!letter.isEmpty(), qPrintable(top->text()));
+    QVERIFY2(!menuLetters.contains(letter), qPrintable(top->text()));
+    menuLetters.append(letter);
   }
   auto* n12 = w.Item(QStringLiteral("N12"));
   QCOMPARE(n12->shortcut(), QKeySequence(Qt::Key_F1));
@@ -460,6 +464,22 @@ void WindowKeyboard::menusHaveMnemonicsAndF1OpensTheHelp() {
   for (const char* name : {"N5", "N7", "N9Six", "N10Seven", "N11AutoSnd", "N12UserSnd",
                            "N14Together", "N15Pereb", "NNeylon", "NSteel", "N12", "N1", "N3"}) {
     QVERIFY2(!QKeySequence::mnemonic(w.Item(QLatin1String(name))->text()).isEmpty(), name);
+  }
+  // Every item of every menu has a letter of its own in that menu (a shared letter only
+  // cycles between its items), but for "Обозначать Си буквой \"B\"", whose caption
+  // changes with the letter, and the disabled note under the scales.
+  const QStringList bare = {QStringLiteral("B1"), QStringLiteral("NScaleNote")};
+  for (const QMenu* menu : w.form->menuBar()->findChildren<QMenu*>()) {
+    QList<QKeySequence> letters;
+    for (const QAction* item : menu->actions()) {
+      if (item->isSeparator() || bare.contains(item->objectName())) {
+        continue;
+      }
+      const QKeySequence letter = QKeySequence::mnemonic(item->text());
+      QVERIFY2(!letter.isEmpty(), qPrintable(item->text()));
+      QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+      letters.append(letter);
+    }
   }
 }
 

@@ -246,7 +246,7 @@ void WindowVoicings::theMenuHidesAndShowsTheStrip() {
   Window w;
   LetTheStripCatchUp();
   QAction* item = w.Item(QStringLiteral("NShowVoicings"));
-  QCOMPARE(item->text(), QStringLiteral("Показывать варианты"));
+  QCOMPARE(QString(item->text()).remove(QLatin1Char('&')), QStringLiteral("Показывать варианты"));
   QVERIFY(item->isCheckable());
   QVERIFY(item->isChecked());
   QWidget* strip = w.Find(QStringLiteral("VoicingStrip"));
