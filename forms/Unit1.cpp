@@ -19,6 +19,7 @@
 #include "forms/DiagramExport.h"
 #include "forms/Fonts.h"
 #include "forms/Fretboard.h"
+#include "forms/ScreenRoom.h"
 #include "forms/SoundControls.h"
 #include "forms/SoundingLabel.h"
 #include "forms/SpeedButton.h"
@@ -411,27 +412,8 @@ void TForm1::FitToContents() {
 void TForm1::FitToScreen() {
   // The window as large as its contents, unless the screen's free area is
   // smaller: then as large as that area, and the contents scroll.
-  const QSize whole = sizeHint();
-  QSize size = whole;
-  if (const QScreen* screen = this->screen(); screen != nullptr) {
-    // The frame that the window manager draws around the window, once it is known.
-    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
-                                                  geometry().top() - frameGeometry().top(),
-                                                  frameGeometry().right() - geometry().right(),
-                                                  frameGeometry().bottom() - geometry().bottom())
-                                       : QMargins();
-    const QSize room = screen->availableGeometry().marginsRemoved(frame).size();
-    size = whole.boundedTo(room);
-    // A scroll bar in one direction takes room from the other.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    if (size.height() < whole.height()) {
-      size.setWidth(std::min(room.width(), whole.width() + bar));
-    }
-    if (size.width() < whole.width()) {
-      size.setHeight(std::min(room.height(), whole.height() + bar));
-    }
-  }
-  setFixedSize(size);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  setFixedSize(FitToRoom(sizeHint(), RoomFor(*this), bar));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

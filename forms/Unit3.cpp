@@ -9,6 +9,7 @@
 
 #include "controls/ClickTracker.h"
 #include "forms/DeclaredControls.h"
+#include "forms/ScreenRoom.h"
 
 namespace velmora {
 
@@ -46,6 +47,9 @@ TForm3::TForm3(QWidget* parent)
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("О программе"));
   setFont(MakeFont(kBoxFont));
+  // On a screen too small for the box its content scrolls.
+  auto* scroll = new DialogScroll(this);
+  content_ = scroll->Content();
 
   Label1 = AddLabel("Label1", QStringLiteral("Velmora — аккорды и их аппликатура для гитары"),
                     Declared(0, 0, 285, 16), kBoxFont);
@@ -76,20 +80,21 @@ TForm3::TForm3(QWidget* parent)
   Label6 = makeLink("Label6", QString::fromUtf8(kAboutHomePage), Declared(105, 128, 131, 16),
                     QStringLiteral("Заходите сюда"), &TForm3::Label6Click);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1 = new QPushButton(QStringLiteral("OK"), content_);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(Declared(240, 92, 81, 29));
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
   // The box takes the size of its contents and the border around them.
-  const QRect contents = childrenRect();
-  setFixedSize(contents.right() + 1 + kBorderWidth, contents.bottom() + 1 + kBorderWidth);
+  const QRect contents = content_->childrenRect();
+  scroll->SetContentSize(
+      {contents.right() + 1 + kBorderWidth, contents.bottom() + 1 + kBorderWidth});
 }
 
 QLabel* TForm3::AddLabel(const char* name, const QString& text, const QRect& declared,
                          const FontSpec& font) {
-  QLabel* label = MakeLabel(this, QString::fromLatin1(name), text, declared.topLeft(), font);
+  QLabel* label = MakeLabel(content_, QString::fromLatin1(name), text, declared.topLeft(), font);
   // The texts come from the build, not from the user; none of them is markup.
   label->setTextFormat(Qt::PlainText);
   // A label is as large as its text, but no smaller than declared.

@@ -52,6 +52,7 @@ class TForm3 : public QDialog {
                    const FontSpec& font);
 
   UrlOpener openUrl_ = OpenWithDesktop;
+  QWidget* content_ = nullptr;  // inside the box's scroll area: the controls' parent
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;

@@ -12,6 +12,7 @@
 #include "controls/EditNumQX.h"
 #include "forms/DeclaredControls.h"
 #include "forms/Fonts.h"
+#include "forms/ScreenRoom.h"
 
 namespace velmora {
 
@@ -48,7 +49,9 @@ TFormGrif::TFormGrif(FretboardSettingsTarget& target, QWidget* parent)
   constexpr FontSpec kText{FontFace::MsSansSerif, 15};
   setFont(MakeFont({FontFace::MsSansSerif, 13}));
 
-  auto* client = new QWidget(this);
+  // On a screen too small for the dialog its content scrolls.
+  auto* scroll = new DialogScroll(this);
+  auto* client = new QWidget(scroll->Content());
   client->move(kBorder, kBorder);
   client->resize(393, 209);
 
@@ -100,8 +103,8 @@ TFormGrif::TFormGrif(FretboardSettingsTarget& target, QWidget* parent)
   connect(CansBtn, &QPushButton::clicked, this, &TFormGrif::CansBtnClick);
 
   // The dialog sizes itself to its contents, with its border all round.
-  setFixedSize(client->childrenRect().united(QRect(0, 0, 393, 209)).size() +
-               QSize(2 * kBorder, 2 * kBorder));
+  scroll->SetContentSize(client->childrenRect().united(QRect(0, 0, 393, 209)).size() +
+                         QSize(2 * kBorder, 2 * kBorder));
 }
 
 void TFormGrif::FormCreate(const FretboardChoices& current) {

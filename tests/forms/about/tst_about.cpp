@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 
@@ -83,7 +84,8 @@ class TestAbout : public QObject {
 
   void sizesToContents() {
     velmora::TForm3 form;
-    const QRect contents = form.childrenRect();
+    // The controls sit in the box's scroll area, which the box fills.
+    const QRect contents = form.findChild<QScrollArea*>()->widget()->childrenRect();
     QCOMPARE(contents.topLeft(), QPoint(kBorder, kBorder));
     QCOMPARE(form.size(), QSize(contents.right() + 1 + kBorder, contents.bottom() + 1 + kBorder));
     QVERIFY2(form.width() >= 321 + 2 * kBorder && form.height() >= 144 + 2 * kBorder,
