@@ -17,7 +17,9 @@ case "$kind" in
   thread)
     sanitizers="thread"
     labels=(-L "sound|settings|forms")
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+    # Qt and the sound libraries are not built with ThreadSanitizer: what they allocate and free
+    # among their own threads (Qt's D-Bus thread, its posted events) is theirs to order.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/scripts/tsan.supp"
     ;;
   *) echo "unknown sanitizer kind: $kind" >&2; exit 2 ;;
 esac
