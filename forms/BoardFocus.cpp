@@ -7,12 +7,8 @@
 
 namespace velmora {
 
-BoardFocus::BoardFocus(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("Board"));
-  setFocusPolicy(Qt::TabFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAccessibleName(QStringLiteral("Гриф"));
-}
+BoardFocus::BoardFocus(QWidget* parent)
+    : FocusStop(QStringLiteral("Board"), QStringLiteral("Гриф"), parent) {}
 
 void BoardFocus::keyPressEvent(QKeyEvent* event) {
   if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
@@ -52,28 +48,10 @@ void BoardFocus::keyPressEvent(QKeyEvent* event) {
 }
 
 void BoardFocus::paintEvent(QPaintEvent* /*event*/) {
-  // Nothing is drawn unless the board was reached from the keyboard: the
-  // board looks as it always has to the mouse.
-  if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-    return;
+  if (FramesFocus()) {
+    QPainter painter(this);
+    DrawFrame(painter, rect().adjusted(0, 0, -1, -1));
   }
-  QPainter painter(this);
-  QPen pen(palette().color(QPalette::Highlight));
-  pen.setStyle(Qt::DashLine);
-  painter.setPen(pen);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void BoardFocus::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  update();
-  emit focusChanged(true);
-}
-
-void BoardFocus::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
-  emit focusChanged(false);
 }
 
 }  // namespace velmora

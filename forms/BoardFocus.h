@@ -1,14 +1,13 @@
-// The drawn fretboard's place in the keyboard focus chain: an invisible widget
-// over the board that takes the focus with Tab, draws a frame while it has it,
-// and turns the board's keys into requests for the selected string. The mouse
-// passes through it to the strings below.
+// The drawn fretboard's place in the keyboard focus chain: a stop of Tab over the
+// board that frames it while it has the focus and turns the board's keys into
+// requests for the selected string. The mouse passes through it to the strings below.
 #pragma once
 
-#include <QWidget>
+#include "forms/FocusStop.h"
 
 namespace velmora {
 
-class BoardFocus : public QWidget {
+class BoardFocus : public FocusStop {
   Q_OBJECT
 
  public:
@@ -23,13 +22,10 @@ class BoardFocus : public QWidget {
   void muteRequested();
   // Space or Enter: the selected string to its next chord tone, as a click does.
   void clickRequested();
-  void focusChanged(bool hasFocus);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 };
 
 }  // namespace velmora

@@ -6,12 +6,8 @@
 
 namespace velmora {
 
-FretNumbersFocus::FretNumbersFocus(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("FretNumbers"));
-  setFocusPolicy(Qt::TabFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAccessibleName(QStringLiteral("Номера ладов"));
-}
+FretNumbersFocus::FretNumbersFocus(QWidget* parent)
+    : FocusStop(QStringLiteral("FretNumbers"), QStringLiteral("Номера ладов"), parent) {}
 
 void FretNumbersFocus::SetNumbers(const QList<QWidget*>& numbers) {
   numbers_ = numbers;
@@ -72,27 +68,12 @@ void FretNumbersFocus::keyPressEvent(QKeyEvent* event) {
 }
 
 void FretNumbersFocus::paintEvent(QPaintEvent* /*event*/) {
-  // Nothing is drawn unless the numbers were reached from the keyboard.
-  if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange) || numbers_.isEmpty()) {
+  if (!FramesFocus() || numbers_.isEmpty()) {
     return;
   }
   const QWidget* number = numbers_.at(current_ - 1);
-  const QRect frame(mapFromParent(number->pos()), number->size());
   QPainter painter(this);
-  QPen pen(palette().color(QPalette::Highlight));
-  pen.setStyle(Qt::DashLine);
-  painter.setPen(pen);
-  painter.drawRect(frame.adjusted(-2, -1, 1, 0));
-}
-
-void FretNumbersFocus::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  update();
-}
-
-void FretNumbersFocus::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
+  DrawFrame(painter, QRect(mapFromParent(number->pos()), number->size()).adjusted(-2, -1, 1, 0));
 }
 
 void FretNumbersFocus::Describe() {

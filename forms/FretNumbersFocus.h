@@ -1,16 +1,17 @@
-// The fret numbers under the board as one stop of Tab: an invisible widget over
-// them that frames the number reached with the arrows. Space or Enter presses it,
+// The fret numbers under the board as one stop of Tab over them, which frames the
+// number reached with the arrows. Space or Enter presses it,
 // as a click on it does (the barre on that fret, or lifted when it is there
 // already); Delete lifts the barre and works the chord out again, as a double
 // click on the barre does. The mouse passes through it to the numbers below.
 #pragma once
 
 #include <QList>
-#include <QWidget>
+
+#include "forms/FocusStop.h"
 
 namespace velmora {
 
-class FretNumbersFocus : public QWidget {
+class FretNumbersFocus : public FocusStop {
   Q_OBJECT
 
  public:
@@ -28,8 +29,6 @@ class FretNumbersFocus : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // The number drawn next to the framed one in the arrow's direction; 0 at the edge.

@@ -2,22 +2,14 @@
 // for each quality, with its notes from До and the ones that may be absent in brackets.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/ChordQualities.h"
 #include "core/Notes.h"
+#include "tests/support/HelpText.h"
 
 namespace velmora {
 namespace {
-
-std::string Help() {
-  std::ifstream file(VELMORA_HELP_FILE);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string Row(const ChordQualityRow& row) {
   std::string notes;
@@ -30,7 +22,7 @@ std::string Row(const ChordQualityRow& row) {
 }
 
 TEST(HelpChordNames, EveryQualityHasItsRow) {
-  const std::string help = Help();
+  const std::string help = testing::HelpText();
   ASSERT_NE(help.find("id=\"sounding\""), std::string::npos) << VELMORA_HELP_FILE;
   for (const ChordQualityRow& row : ChordQualities()) {
     EXPECT_NE(help.find(Row(row)), std::string::npos) << row.code << ": " << Row(row);

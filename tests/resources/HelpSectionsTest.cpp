@@ -5,20 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/HelpText.h"
 
-std::string Help() {
-  std::ifstream file(VELMORA_HELP_FILE);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+namespace {
 
 // The text between `open` and `close` for every occurrence of `open` from `from` on, up to `stop`.
 std::vector<std::string> Between(const std::string& text, const std::string& open,
@@ -58,7 +51,7 @@ std::vector<Section> Sections(const std::string& help) {
 }
 
 TEST(HelpSections, AreNumberedInTheirOrder) {
-  const std::vector<Section> sections = Sections(Help());
+  const std::vector<Section> sections = Sections(velmora::testing::HelpText());
   ASSERT_GT(sections.size(), 10U) << VELMORA_HELP_FILE;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     EXPECT_EQ(sections[i].number, static_cast<int>(i) + 1) << sections[i].id;
@@ -66,7 +59,7 @@ TEST(HelpSections, AreNumberedInTheirOrder) {
 }
 
 TEST(HelpSections, ContentsListEverySectionInOrder) {
-  const std::string help = Help();
+  const std::string help = velmora::testing::HelpText();
   const std::size_t nav = help.find("<nav>");
   ASSERT_NE(nav, std::string::npos);
   const std::vector<std::string> contents =
@@ -79,7 +72,7 @@ TEST(HelpSections, ContentsListEverySectionInOrder) {
 }
 
 TEST(HelpSections, EveryLinkLandsOnItsSection) {
-  const std::string help = Help();
+  const std::string help = velmora::testing::HelpText();
   std::map<std::string, int> numbers;
   for (const Section& section : Sections(help)) {
     numbers[section.id] = section.number;
