@@ -3,11 +3,14 @@
 // server that hangs.
 #pragma once
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +18,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -143,6 +148,176 @@ class HungPulseServer {
   int listener_;
   std::string address_;
   std::unique_ptr<ScopedEnv> env_;
+};
+
+// A PulseAudio server that answers and then stalls: stands in front of a real server at a socket
+// of its own, passes every byte both ways, and once the server has sent `answers` packets to its
+// clients calls `stall` (which stops the server with SIGSTOP) so that nothing after them is
+// answered. One answer is the reply to a client's greeting; two leave the client connected and
+// its stream's creation unanswered. PULSE_SERVER points at it while it lives. It passes no file
+// descriptors, so its clients are set (PULSE_CLIENTCONFIG) to share no memory with the server.
+class PulseServerThatStalls {
+ public:
+  PulseServerThatStalls(const std::filesystem::path& socketPath, std::string serverSocket,
+                        int answers, std::function<void()> stall)
+      : serverSocket_(std::move(serverSocket)), answersLeft_(answers), stall_(std::move(stall)) {
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const std::string path = socketPath.string();
+    if (listener_ < 0 || !Bind(listener_, path)) {
+      return;
+    }
+    address_ = "unix:" + path;
+    const std::string clientConfig = path + ".conf";
+    WriteBytes(clientConfig, "enable-shm = no\nenable-memfd = no\n");
+    config_ = std::make_unique<ScopedEnv>("PULSE_CLIENTCONFIG", clientConfig.c_str());
+    env_ = std::make_unique<ScopedEnv>("PULSE_SERVER", address_.c_str());
+    relay_ = std::thread([this] { Relay(); });
+  }
+  PulseServerThatStalls(const PulseServerThatStalls&) = delete;
+  PulseServerThatStalls& operator=(const PulseServerThatStalls&) = delete;
+  ~PulseServerThatStalls() {
+    done_ = true;
+    if (relay_.joinable()) {
+      relay_.join();
+    }
+    for (const Pair& pair : pairs_) {
+      ::close(pair.client);
+      ::close(pair.server);
+    }
+    if (listener_ >= 0) {
+      ::close(listener_);
+    }
+  }
+
+  [[nodiscard]] bool Listening() const { return env_ != nullptr; }
+  [[nodiscard]] const std::string& Address() const { return address_; }
+  // Whether the server has given all its answers and been stopped.
+  [[nodiscard]] bool Stalled() const { return stalled_; }
+
+ private:
+  static constexpr std::size_t kHeaderBytes = 20;  // five big-endian words, the first the length
+
+  struct Pair {
+    int client;
+    int server;
+    // Where the server's stream of packets stands: the header read so far, the payload left.
+    std::array<unsigned char, kHeaderBytes> header{};
+    std::size_t headerRead = 0;
+    std::size_t payloadLeft = 0;
+    bool gone = false;
+  };
+
+  static bool Bind(int fd, const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+      return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+           ::listen(fd, 16) == 0;
+  }
+
+  [[nodiscard]] int ConnectToServer() const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, serverSocket_.c_str(),
+                std::min(serverSocket_.size() + 1, sizeof(address.sun_path) - 1));
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+  // Counts the server's packets in what it sent, and stops it after the last answer.
+  void Count(Pair& pair, const unsigned char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size;) {
+      if (pair.payloadLeft > 0) {
+        const std::size_t step = std::min(pair.payloadLeft, size - i);
+        pair.payloadLeft -= step;
+        i += step;
+      } else {
+        pair.header.at(pair.headerRead++) = bytes[i++];
+        if (pair.headerRead < kHeaderBytes) {
+          continue;
+        }
+        pair.headerRead = 0;
+        pair.payloadLeft = (std::size_t{pair.header[0]} << 24U) |
+                           (std::size_t{pair.header[1]} << 16U) |
+                           (std::size_t{pair.header[2]} << 8U) | std::size_t{pair.header[3]};
+      }
+      if (pair.headerRead == 0 && pair.payloadLeft == 0 && --answersLeft_ == 0) {
+        stall_();
+        stalled_ = true;
+      }
+    }
+  }
+
+  void Relay() {
+    std::array<unsigned char, 65536> buffer{};
+    while (!done_) {
+      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+      for (const Pair& pair : pairs_) {
+        fds.push_back({pair.client, POLLIN, 0});
+        fds.push_back({pair.server, POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), 50) <= 0) {
+        continue;
+      }
+      if ((fds[0].revents & POLLIN) != 0) {
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int server = client >= 0 ? ConnectToServer() : -1;
+        if (server >= 0) {
+          pairs_.push_back({client, server});
+        } else if (client >= 0) {
+          ::close(client);
+        }
+        continue;
+      }
+      for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& pair = pairs_[i];
+        for (const bool fromServer : {false, true}) {
+          if ((fds[1 + 2 * i + (fromServer ? 1 : 0)].revents & (POLLIN | POLLHUP)) == 0) {
+            continue;
+          }
+          const int from = fromServer ? pair.server : pair.client;
+          const int to = fromServer ? pair.client : pair.server;
+          const ssize_t got = ::read(from, buffer.data(), buffer.size());
+          if (got <= 0) {
+            // One side went: so does the other.
+            pair.gone = true;
+            break;
+          }
+          if (fromServer && !stalled_) {
+            Count(pair, buffer.data(), static_cast<std::size_t>(got));
+          }
+          (void)::send(to, buffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL);
+        }
+      }
+      std::erase_if(pairs_, [](const Pair& pair) {
+        if (pair.gone) {
+          ::close(pair.client);
+          ::close(pair.server);
+        }
+        return pair.gone;
+      });
+    }
+  }
+
+  std::string serverSocket_;
+  int answersLeft_;
+  std::function<void()> stall_;
+  int listener_ = -1;
+  std::string address_;
+  std::unique_ptr<ScopedEnv> config_;
+  std::unique_ptr<ScopedEnv> env_;
+  std::vector<Pair> pairs_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> stalled_{false};
+  std::thread relay_;
 };
 
 }  // namespace velmora::testing

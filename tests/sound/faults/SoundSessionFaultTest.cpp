@@ -1,13 +1,17 @@
 // The program's sound session against a real sound server that misbehaves: one stopped with
-// SIGSTOP while a chord plays (the close must not wait for it), and one that takes the
-// connection and never answers (nothing the caller does may wait for it).
+// SIGSTOP while a chord plays (the close must not wait for it), one that takes the
+// connection and never answers, and one that answers its first messages and then stops
+// (nothing the caller does may wait for either).
 #include "sound/SoundSession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "FaultHelpers.h"
@@ -24,6 +28,7 @@ using namespace std::chrono_literals;
 using testing::HungPulseServer;
 using testing::OwnerLoop;
 using testing::PrivatePulseServer;
+using testing::PulseServerThatStalls;
 using testing::ScopedEnv;
 using testing::SystemSoundFont;
 using testing::TempFolder;
@@ -117,6 +122,68 @@ TEST(SoundServerThatNeverAnswers, NothingTheCallerDoesWaitsForIt) {
   EXPECT_EQ(record->Calls().front().result, Code(MidiError::NoAudioOutput));
   std::this_thread::sleep_for(200ms);
 }
+
+struct StallCase {
+  const char* name;
+  // The server's packets that reach the program before it stops.
+  int answers;
+};
+
+void PrintTo(const StallCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class SoundServerThatStalls : public ::testing::TestWithParam<StallCase> {};
+
+// As a server that answered the start-up's first question and then hung: the open gives up at
+// its deadline on the session's thread, and until then the caller plays, resets and closes
+// without waiting.
+TEST_P(SoundServerThatStalls, OpenGivesUpAtItsDeadlineAndNothingWaitsForIt) {
+  const auto soundFont = SystemSoundFont();
+  if (!soundFont) {
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  }
+  const TempFolder dir;
+  std::filesystem::create_directory(dir.Path() / "server");
+  PrivatePulseServer server(dir.Path() / "server");
+  if (!server.Started()) {
+    GTEST_SKIP() << "no PulseAudio server could be started here";
+  }
+  PulseServerThatStalls front(dir.Path() / "front", server.Address().substr(5), GetParam().answers,
+                              [&server] { server.Stop(); });
+  ASSERT_TRUE(front.Listening());
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = {*soundFont};
+  options.pulseAnswerDeadline = 2s;
+  auto record = std::make_shared<MidiRecord>();
+  OwnerLoop loop;
+  const auto made = RecordedSession(options, record, loop);
+  SoundSession& session = *made;
+  session.Open();
+  session.PlayChord(6, kOpenSix, false, kSteel);
+  session.Reset();
+  EXPECT_EQ(session.State(), SoundState::Opening);
+
+  ASSERT_TRUE(loop.RunUntil([&] { return session.State() != SoundState::Opening; }, kHang))
+      << "the open waited for the stopped server";
+  EXPECT_TRUE(front.Stalled()) << "the server stopped before it answered";
+  EXPECT_EQ(session.State(), SoundState::Silent);
+  ASSERT_FALSE(record->Calls().empty());
+  EXPECT_EQ(record->Calls().front().op, MidiOp::Open);
+  EXPECT_EQ(record->Calls().front().result, Code(MidiError::NoAudioOutput));
+  EXPECT_TRUE(testing::Mentions(session.Midi().Diagnostics(), "did not answer"))
+      << ::testing::PrintToString(session.Midi().Diagnostics());
+  EXPECT_EQ(session.Close(), CloseOutcome::Closed);
+  server.Continue();
+}
+
+const StallCase kStalls[] = {
+    {"AfterGreeting", 1},
+    {"AfterConnectingBeforeTheStream", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, SoundServerThatStalls, ::testing::ValuesIn(kStalls),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace velmora
