@@ -36,8 +36,6 @@ QString CaptureProblemText(CaptureProblem problem) {
 Listening::Listening(QObject* parent, std::string server)
     : QObject(parent),
       capture_(std::make_unique<PulseCapture>(std::move(server))),
-      listener_(std::make_unique<listen::LiveListener>(
-          kSampleRate, listen::ChordChecker(kSampleRate).StrumSamples())),
       reason_(QStringLiteral("Поиск источника звука…")) {
   poll_.setInterval(kPollMs);
   connect(&poll_, &QTimer::timeout, this, &Listening::Poll);
@@ -126,9 +124,18 @@ void Listening::StopTuner() {
   UpdateRecording();
 }
 
+listen::LiveListener& Listening::Listener() {
+  // Made when first needed: its detectors load aubio, which a start need not wait for.
+  if (!listener_) {
+    listener_ = std::make_unique<listen::LiveListener>(
+        kSampleRate, listen::ChordChecker(kSampleRate).StrumSamples());
+  }
+  return *listener_;
+}
+
 void Listening::ListenForStrum(double seconds) {
   strumWanted_ = true;
-  listener_->ArmStrum();
+  Listener().ArmStrum();
   strumDeadline_.start(static_cast<int>(seconds * 1000));
   UpdateRecording();
 }
@@ -151,12 +158,12 @@ void Listening::UpdateRecording() {
     return;
   }
   // The listener is fed only while recording, so it may be reset between recordings.
-  listener_->Reset();
+  listen::LiveListener* listener = &Listener();
+  listener->Reset();
   if (strumWanted_) {
-    listener_->ArmStrum();
+    listener->ArmStrum();
   }
   std::string detail;
-  listen::LiveListener* listener = listener_.get();
   const CaptureProblem problem = capture_->Start(
       source_, kSampleRate, [listener](std::span<const float> samples) { listener->Feed(samples); },
       &detail);

@@ -56,11 +56,13 @@ class Listening : public QObject {
   void checkTimedOut();
 
  private:
+  listen::LiveListener& Listener();
   void ApplyAvailability(const CaptureAvailability& availability);
   void UpdateRecording();
   void Poll();
 
   std::unique_ptr<PulseCapture> capture_;
+  // Made by Listener() when the first recording starts.
   std::unique_ptr<listen::LiveListener> listener_;
   std::thread query_;
   bool querying_ = false;
