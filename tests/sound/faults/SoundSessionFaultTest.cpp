@@ -52,6 +52,22 @@ std::unique_ptr<SoundSession> RecordedSession(const FluidSynthOutputOptions& opt
       loop.Poster());
 }
 
+// The output's options with the installed SoundFont and how long the server may take to answer.
+FluidSynthOutputOptions FontAndDeadline(const std::filesystem::path& soundFont,
+                                        std::chrono::milliseconds answerDeadline) {
+  FluidSynthOutputOptions options;
+  options.soundFontCandidates = {soundFont};
+  options.pulseAnswerDeadline = answerDeadline;
+  return options;
+}
+
+// What the window does while the open may hang: opens, asks for a chord and stops it.
+void OpenAndPlay(SoundSession& session) {
+  session.Open();
+  session.PlayChord(6, kOpenSix, false, kSteel);
+  session.Reset();
+}
+
 TEST(SoundServerStoppedWhilePlaying, CloseEndsAtItsDeadline) {
   if (!SystemSoundFont()) {
     GTEST_SKIP() << "no General MIDI SoundFont installed";
@@ -96,18 +112,14 @@ TEST(SoundServerThatNeverAnswers, NothingTheCallerDoesWaitsForIt) {
   const TempFolder dir;
   HungPulseServer server(dir.Path() / "native");
   ASSERT_TRUE(server.Listening());
-  FluidSynthOutputOptions options;
-  options.soundFontCandidates = {*soundFont};
   // As long as libpulse itself would wait for it.
-  options.pulseAnswerDeadline = 5s;
+  const FluidSynthOutputOptions options = FontAndDeadline(*soundFont, 5s);
   auto record = std::make_shared<MidiRecord>();
   OwnerLoop loop;
   {
     const auto made = RecordedSession(options, record, loop);
     SoundSession& session = *made;
-    session.Open();
-    session.PlayChord(6, kOpenSix, false, kSteel);
-    session.Reset();
+    OpenAndPlay(session);
     loop.RunFor(200ms);
     EXPECT_EQ(session.State(), SoundState::Opening);
     EXPECT_TRUE(record->Calls().empty()) << "the open returned before the server could answer";
@@ -152,16 +164,11 @@ TEST_P(SoundServerThatStalls, OpenGivesUpAtItsDeadlineAndNothingWaitsForIt) {
   PulseServerThatStalls front(dir.Path() / "front", server.Address().substr(5), GetParam().answers,
                               [&server] { server.Stop(); });
   ASSERT_TRUE(front.Listening());
-  FluidSynthOutputOptions options;
-  options.soundFontCandidates = {*soundFont};
-  options.pulseAnswerDeadline = 2s;
   auto record = std::make_shared<MidiRecord>();
   OwnerLoop loop;
-  const auto made = RecordedSession(options, record, loop);
+  const auto made = RecordedSession(FontAndDeadline(*soundFont, 2s), record, loop);
   SoundSession& session = *made;
-  session.Open();
-  session.PlayChord(6, kOpenSix, false, kSteel);
-  session.Reset();
+  OpenAndPlay(session);
   EXPECT_EQ(session.State(), SoundState::Opening);
 
   ASSERT_TRUE(loop.RunUntil([&] { return session.State() != SoundState::Opening; }, kHang))
