@@ -18,6 +18,16 @@ constexpr double kQuietestStrumDb = -60.0;
 constexpr double kRangeDb = 40.0;
 // ...and stands this far above the level a quarter-tone either side of it.
 constexpr double kProminenceDb = 6.0;
+// A low string's fundamental may be weak, and beside a string a semitone off its main lobe runs
+// into the neighbour's (the window holds only a few of its periods): there it counts with less
+// prominence when its 2nd and 3rd partials sound as well. Steel strings' partials run sharp of
+// the exact multiples, so they are looked for a little sharp of the key's multiples (not of the
+// fundamental's peak, which a neighbour's lobe pulls aside). A neighbour's overtone cannot stand
+// in for the string: the fundamental must still peak at its own place.
+constexpr int kWeakFundamentalBelow = 52;  // E3
+constexpr double kWeakProminenceDb = 3.0;
+constexpr double kPartialSharpCents = 10.0;
+constexpr double kPartialCents = 35.0;
 // A note nobody fingered must stand out more before it is blamed on a string: the voices
 // carry faint partials and resonances 30 dB and more under the strum.
 constexpr double kStrayRangeDb = 25.0;
@@ -123,6 +133,24 @@ ChordCheckResult ChordChecker::CheckStrum(std::span<const float> strum,
     }
     return peak;
   };
+  // The weak fundamental of a low string, taken for heard when its 2nd and 3rd partials are.
+  const auto weakLow = [&](int key) -> std::optional<Spectrum::Peak> {
+    if (key >= kWeakFundamentalBelow) {
+      return std::nullopt;
+    }
+    const auto fundamental = sounding(key, kRangeDb, kWeakProminenceDb);
+    if (!fundamental) {
+      return std::nullopt;
+    }
+    for (int n = 2; n <= 3; ++n) {
+      const double hz = n * KeyFrequency(key, a4) * std::exp2(kPartialSharpCents / 1200.0);
+      const auto partial = spectrum_.PeakNear(hz, kPartialCents);
+      if (!partial || partial->db < strongest - kRangeDb) {
+        return std::nullopt;
+      }
+    }
+    return fundamental;
+  };
 
   // The notes heard so far, and every expected note whether heard or not: a fundamental too
   // faint to pass still has overtones.
@@ -151,8 +179,11 @@ ChordCheckResult ChordChecker::CheckStrum(std::span<const float> strum,
   for (int key = lowest; key <= highest; ++key) {
     const bool wanted =
         std::find(expected.key.begin() + 1, expected.key.end(), key) != expected.key.end();
-    const auto peak = wanted ? sounding(key, kRangeDb, kProminenceDb)
-                             : sounding(key, kStrayRangeDb, kStrayProminenceDb);
+    auto peak = wanted ? sounding(key, kRangeDb, kProminenceDb)
+                       : sounding(key, kStrayRangeDb, kStrayProminenceDb);
+    if (!peak && wanted) {
+      peak = weakLow(key);
+    }
     if (!peak) {
       continue;
     }

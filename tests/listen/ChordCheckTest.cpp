@@ -25,6 +25,9 @@ const PerString<std::uint8_t> kCMajor{0, 0, 1, 0, 2, 3, M, 0};  // 48 52 55 60 6
 const PerString<std::uint8_t> kEMajor{0, 0, 0, 1, 2, 2, 0, 0};  // 40 47 52 56 59 64
 const PerString<std::uint8_t> kGOpen7{0, 0, 0, 0, 0, 0, 0, 0};  // seven strings, open G
 const PerString<std::uint8_t> kAMinor{0, 0, 1, 2, 2, 0, M, 0};  // 45 52 57 60 64
+// Low strings a semitone apart, whose fundamentals are weak on the steel voice.
+const PerString<std::uint8_t> kHm13OverGSharp{0, 4, 0, 1, 0, 0, 4, 0};   // 44 45 50 56 59 68
+const PerString<std::uint8_t> kCSharpSus2Seven{0, 1, 2, 1, 1, 2, 1, 1};  // 39 44 49 51 56 61 63
 
 using Hearings = std::vector<StringHearing>;  // string 1 first
 
@@ -84,6 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"SteelEMajorRight", 6, 25, kEMajor, kEMajor, {Ok, Ok, Ok, Ok, Ok, Ok}},
         CheckRow{"NylonAMinorRight", 6, 24, kAMinor, kAMinor, {Ok, Ok, Ok, Ok, Ok, Muted}},
         CheckRow{"SevenStringsOpenGRight", 7, 25, kGOpen7, kGOpen7, {Ok, Ok, Ok, Ok, Ok, Ok, Ok}},
+        CheckRow{"SteelLowStringsASemitoneApartRight",
+                 6,
+                 25,
+                 kHm13OverGSharp,
+                 kHm13OverGSharp,
+                 {Ok, Ok, Ok, Ok, Ok, Ok}},
+        CheckRow{"SevenStringsSteelWeakStringSixRight",
+                 7,
+                 25,
+                 kCSharpSus2Seven,
+                 kCSharpSus2Seven,
+                 {Ok, Ok, Ok, Ok, Ok, Ok, Ok}},
+        CheckRow{"SteelLowStringsStringFiveAFretHigh",
+                 6,
+                 25,
+                 kHm13OverGSharp,
+                 With(kHm13OverGSharp, 5, 1),
+                 {Ok, Ok, Ok, Ok, Missing, Ok}},
         CheckRow{"CMajorStringThreeAFretHigh",
                  6,
                  24,
