@@ -9,7 +9,9 @@ Tuner::Tuner(unsigned sampleRate, AnalysisSizes sizes)
     : sampleRate_(sampleRate),
       pitch_(sampleRate, sizes, kTunerSilenceDb),
       hop_(sizes.hop),
-      recent_(static_cast<std::size_t>(2.0 * sampleRate / kTunerLowestHz) + sizes.buffer, 0.0F) {}
+      recent_(static_cast<std::size_t>(2.0 * sampleRate / kTunerLowestHz) + sizes.buffer, 0.0F),
+      longer_(std::max<std::size_t>(kRefineSamples, sizes.hop), 0.0F),
+      spectrum_(kRefineTransform) {}
 
 void Tuner::Reset() {
   Unlock();
@@ -74,6 +76,33 @@ double Tuner::CorrectOctave(double hz) const {
   return hz;
 }
 
+double Tuner::RefineOnFundamental(double hz) {
+  if (!locked_ || hz >= kRefineBelowHz ||
+      static_cast<std::size_t>(fed_ - lockedAt_) < longer_.size()) {
+    return hz;
+  }
+  spectrum_.Compute(longer_, sampleRate_);
+  const auto fundamental = spectrum_.PeakNear(hz, kRefineCents);
+  if (!fundamental ||
+      fundamental->db < spectrum_.PeakDb(hz / 2, kRefineHighestPartial * hz) - kRefineUnderDb) {
+    return hz;
+  }
+  const auto second = spectrum_.PeakNear(2 * hz, kRefineCents);
+  if (!second || fundamental->hz <= second->hz / 2) {
+    return fundamental->hz;
+  }
+  double cents = 0;
+  double power = 0;
+  for (const int n : {1, 2, 3}) {
+    if (const auto partial = spectrum_.PeakNear(n * hz, kRefineCents)) {
+      const double p = std::pow(10.0, partial->db / 10.0);
+      cents += p * CentsBetween(partial->hz / n, hz);
+      power += p;
+    }
+  }
+  return hz * std::exp2(cents / power / 1200.0);
+}
+
 bool Tuner::IsOvertone(double hz, double note) {
   for (const int times : {2, 3, 4}) {
     if (std::abs(CentsBetween(hz, times * note)) <= kStayCents) {
@@ -89,8 +118,11 @@ PitchReading Tuner::ProcessHop() {
   std::copy(recent_.begin() + static_cast<std::ptrdiff_t>(hop_.size()), recent_.end(),
             recent_.begin());
   std::copy(hop_.begin(), hop_.end(), recent_.end() - static_cast<std::ptrdiff_t>(hop_.size()));
+  std::copy(longer_.begin() + static_cast<std::ptrdiff_t>(hop_.size()), longer_.end(),
+            longer_.begin());
+  std::copy(hop_.begin(), hop_.end(), longer_.end() - static_cast<std::ptrdiff_t>(hop_.size()));
   if (frame.hz > 0 && frame.confidence >= kTunerMinConfidence) {
-    frame.hz = CorrectOctave(frame.hz);
+    frame.hz = RefineOnFundamental(CorrectOctave(frame.hz));
   }
   double energy = 0;
   for (const float x : hop_) {
@@ -137,6 +169,7 @@ PitchReading Tuner::ProcessHop() {
     windowNext_ = kAgreeHops % kMedianHops;
     runLength_ = 0;
     locked_ = true;
+    lockedAt_ = fed_;
     ++note_;
   }
   return current();

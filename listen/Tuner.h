@@ -10,6 +10,7 @@
 
 #include "AubioDetectors.h"
 #include "NotePitch.h"
+#include "Spectrum.h"
 
 namespace velmora::listen {
 
@@ -67,6 +68,15 @@ class Tuner {
   // string's Соль): where the audio repeats far better at twice or three times the period,
   // the pitch is that much lower.
   [[nodiscard]] double CorrectOctave(double hz) const;
+  // yin follows the waveform's period, which the upper partials of a low string pull above its
+  // fundamental where they run sharp of true harmonics (the steel voice's low strings read
+  // +5…+8 cents so, and real steel strings as much). Once the note fills a longer stretch, the
+  // pitch is taken from that stretch's spectrum: the fundamental's own peak near yin's pitch,
+  // unless it lies above half the second partial — partials never run flat of a string's
+  // fundamental, so there the peak is pulled by something else (a voice's layers beating) and
+  // the first three partials' mean, weighted by their power, is steadier. Without a fundamental
+  // peak yin's pitch stays.
+  [[nodiscard]] double RefineOnFundamental(double hz);
   [[nodiscard]] double Difference(std::size_t lag) const;
   [[nodiscard]] static bool IsOvertone(double hz, double note);
   void Unlock();
@@ -87,6 +97,20 @@ class Tuner {
   static constexpr double kOctaveFloor = 0.02;
   // A hop this much louder than the one before is a new attack.
   static constexpr double kAttackDb = 6.0;
+  // The stretch whose spectrum refines the pitch (about 190 ms at 44.1 kHz: the low Ре's
+  // fundamental and second partial lie 17 bins apart), zero-padded four times.
+  static constexpr std::size_t kRefineSamples = 8192;
+  static constexpr std::size_t kRefineTransform = 4 * kRefineSamples;
+  // Refined only below this: higher up yin's period already gives the fundamental within a
+  // cent or two, and the short stretch's peak wanders more than that (measured: the nylon
+  // voice's high Ми read 90 % within 0.1 cents by yin, 3.5 refined).
+  static constexpr double kRefineBelowHz = 300.0;
+  // Each partial's peak is looked for this near its place by yin's pitch; the fundamental's may
+  // lie at most this far under the strongest of the partials up to the eighth (the steel voice's
+  // low Ми: 27 dB under its second).
+  static constexpr double kRefineCents = 35.0;
+  static constexpr double kRefineUnderDb = 40.0;
+  static constexpr double kRefineHighestPartial = 8.0;
 
   unsigned sampleRate_;
   PitchDetector pitch_;
@@ -95,7 +119,12 @@ class Tuner {
   // The latest samples, oldest first, for the octave check: room for twice the period of the
   // lowest pitch and a stretch to compare over.
   std::vector<float> recent_;
+  // The latest kRefineSamples samples, oldest first, and their spectrum.
+  std::vector<float> longer_;
+  Spectrum spectrum_;
   long fed_ = 0;
+  // Where the note held was locked onto.
+  long lockedAt_ = 0;
 
   std::array<double, kAgreeHops> run_{};
   std::size_t runLength_ = 0;

@@ -4,11 +4,14 @@
 // of accuracy and latency come from the listen_accuracy measurement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "ListenFixture.h"
+#include "listen/Spectrum.h"
 #include "listen/SteadyNotes.h"
 #include "listen/Tuner.h"
 #include "tests/support/GusPatch.h"
@@ -139,6 +142,64 @@ TEST(Tuner, RealPluckedNylonStrings) {
     EXPECT_EQ(notes[0].string, 6 - i);
     EXPECT_LT(std::abs(notes[0].cents), 10.0) << "string " << 6 - i;
   }
+}
+
+// The median of the tuner's readings from 1 s after the pluck, in cents from the note's own
+// fundamental: its spectral peak over the same stretch, 2^19 points.
+double MedianCentsFromFundamental(const std::vector<float>& audio, unsigned rate, double pluck,
+                                  double nominalHz) {
+  const auto settled = static_cast<long>((pluck + 1.0) * rate);
+  Spectrum spectrum(1U << 19U);
+  spectrum.Compute(std::span(audio).subspan(static_cast<std::size_t>(settled)), rate);
+  const auto fundamental = spectrum.PeakNear(nominalHz, 60);
+  EXPECT_TRUE(fundamental.has_value());
+  const double truth = fundamental ? fundamental->hz : nominalHz;
+  std::vector<double> cents;
+  Tuner tuner(rate);
+  tuner.Feed(audio, [&](const PitchReading& r) {
+    if (r.valid && r.sample >= settled) {
+      cents.push_back(CentsBetween(r.hz, truth));
+    }
+  });
+  if (cents.empty()) {
+    ADD_FAILURE() << "no reading from 1 s on";
+    return 1e9;
+  }
+  std::nth_element(cents.begin(), cents.begin() + static_cast<long>(cents.size() / 2), cents.end());
+  return cents[cents.size() / 2];
+}
+
+// A steel string's upper partials run sharp of true harmonics and pull the waveform's period
+// up: the low strings of the steel voice, and real steel strings, read 5-8 cents sharp of
+// their fundamental by the period alone. A tuner shows the fundamental.
+class SteelLowString : public RenderedGuitar, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SteelLowString, ReadsItsFundamental) {
+  const int key = GetParam();
+  const auto audio = Pluck(Renderer(), 25, key, 0.0, 0.3, 4.0);
+  EXPECT_NEAR(MedianCentsFromFundamental(audio, kRate, 0.3, KeyFrequency(key)), 0.0, 3.0);
+}
+
+// The seven-string's low Ре and Соль, the six-string's low Ми and Ля.
+INSTANTIATE_TEST_SUITE_P(SteelVoice, SteelLowString, ::testing::Values(38, 40, 43, 45),
+                         [](const auto& key) { return "Key" + std::to_string(key.param); });
+
+TEST(Tuner, RealSteelLowStringsReadTheirFundamental) {
+  const auto samples = velmora::testing::ReadGusPatch(velmora::testing::kFreepatsSteel);
+  ASSERT_FALSE(samples.empty()) << velmora::testing::kFreepatsSteel
+                                << " is missing: install the Debian package freepats "
+                                   "(scripts/install-deps.sh --test does)";
+  int checked = 0;
+  for (const auto& sample : samples) {
+    if (sample.rootHz > 200) {
+      continue;
+    }
+    ++checked;
+    EXPECT_NEAR(MedianCentsFromFundamental(sample.samples, sample.sampleRate, 0.0, sample.rootHz),
+                0.0, 3.0)
+        << sample.rootHz << " Hz";
+  }
+  EXPECT_EQ(checked, 4) << "the recordings of E2, G2, D3 and G3";
 }
 
 }  // namespace

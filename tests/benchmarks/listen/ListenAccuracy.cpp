@@ -7,7 +7,9 @@
 //     [--jobs N]             N worker processes (default: every core)
 //     [--sample K]           K fingerings drawn at random from all of them (default: all)
 //     [--seed S]             the seed of that draw and of the strums' detuning (default: 7)
-//   listen_accuracy          both
+//   listen_accuracy partials PROGRAM KEY   one rendered note's partials against its fundamental
+//   listen_accuracy trace PROGRAM KEY CENTS every tuner reading of one rendered note
+//   listen_accuracy          both tuner and check
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,6 +218,52 @@ void MeasureTuner(NoteRenderer& renderer) {
           late.empty() ? 0 : late[late.size() / 2], late.empty() ? 0 : late.front(),
           late.empty() ? 0 : late.back(), CentsBetween(truth, sample.rootHz));
     }
+  }
+}
+
+// Where one rendered note's partials lie, from 1 s after the attack, against whole multiples
+// of its fundamental and of its key; where the fundamental and half the second partial lie in
+// successive seconds; and the tuner's median reading. Tells a voice whose partials run sharp
+// (the tuner's period pulled up) from one that is itself out of tune.
+void MeasurePartials(NoteRenderer& renderer, int program, int key) {
+  const RenderedNote note{key, 0, kAttack, 100};
+  const auto audio = renderer.Render(program, std::span(&note, 1), 5.0);
+  const double nominal = KeyFrequency(key);
+  const double fundamental = SpectralPitch(audio, kRate, kAttack + 1.0, nominal);
+  std::printf("program %d key %d: fundamental %.3f Hz, %+.2f cents from the key\n", program, key,
+              fundamental, CentsBetween(fundamental, nominal));
+  static Spectrum whole(1U << 19U);
+  whole.Compute(std::span(audio).subspan(static_cast<std::size_t>((kAttack + 1.0) * kRate)), kRate);
+  for (int n = 1; n <= 10; ++n) {
+    if (const auto peak = whole.PeakNear(n * fundamental, 60)) {
+      std::printf(
+          "  partial %2d %8.2f Hz | %+6.2f c from n x fundamental, %+6.2f c from n x key"
+          " | %6.1f dB\n",
+          n, peak->hz, CentsBetween(peak->hz, n * fundamental), CentsBetween(peak->hz, n * nominal),
+          peak->db);
+    }
+  }
+  static Spectrum second(1U << 17U);
+  for (double from = 0.0; from + 1.0 <= 4.7; from += 1.0) {
+    second.Compute(std::span(audio).subspan(static_cast<std::size_t>((kAttack + from) * kRate),
+                                            static_cast<std::size_t>(kRate)),
+                   kRate);
+    const auto first = second.PeakNear(nominal, 60);
+    const auto octave = second.PeakNear(2 * nominal, 60);
+    std::printf("  %.0f-%.0f s: fundamental %+6.2f c, half the 2nd partial %+6.2f c from the key\n",
+                from, from + 1, first ? CentsBetween(first->hz, nominal) : 0.0,
+                octave ? CentsBetween(octave->hz / 2, nominal) : 0.0);
+  }
+  std::vector<double> late;
+  Tuner tuner(static_cast<unsigned>(kRate));
+  tuner.Feed(audio, [&](const PitchReading& r) {
+    if (r.valid && static_cast<double>(r.sample) >= (kAttack + 1.0) * kRate) {
+      late.push_back(CentsBetween(r.hz, nominal));
+    }
+  });
+  if (!late.empty()) {
+    std::nth_element(late.begin(), late.begin() + static_cast<long>(late.size() / 2), late.end());
+    std::printf("  tuner from 1 s: median %+.2f c from the key\n", late[late.size() / 2]);
   }
 }
 
@@ -562,6 +610,9 @@ int main(int argc, char** argv) {
                   r.valid ? CentsBetween(r.hz, KeyFrequency(note.key + note.cents / 100)) : 0.0,
                   r.note);
     });
+  }
+  if (what == "partials" && argc > 3) {
+    MeasurePartials(renderer, std::stoi(argv[2]), std::stoi(argv[3]));
   }
   if (what.empty() || what == "check") {
     MeasureCheck(check);
