@@ -56,13 +56,21 @@ void Spectrum::Compute(std::span<const float> samples, double sampleRate) {
   }
   const std::size_t count = std::min(samples.size(), size_);
   double windowSum = 0;
+  // The Hann window's cosine by rotation, one complex multiplication a sample rather than a call
+  // to cos (the tuner computes a spectrum every hop); in double precision it drifts by far less
+  // than a float's step over 2^19 samples.
+  const double step = count > 1 ? 2.0 * std::numbers::pi / static_cast<double>(count - 1) : 0.0;
+  const double stepCos = std::cos(step);
+  const double stepSin = std::sin(step);
+  double c = 1.0;
+  double s = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double hann = count > 1
-                            ? 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
-                                                   static_cast<double>(count - 1))
-                            : 1.0;
+    const double hann = count > 1 ? 0.5 - 0.5 * c : 1.0;
     windowSum += hann;
     plan_->in[i] = static_cast<float>(samples[i] * hann);
+    const double next = c * stepCos - s * stepSin;
+    s = s * stepCos + c * stepSin;
+    c = next;
   }
   std::fill(plan_->in + count, plan_->in + size_, 0.0F);
   fftwf_execute(plan_->plan);
@@ -71,7 +79,7 @@ void Spectrum::Compute(std::span<const float> samples, double sampleRate) {
   for (std::size_t i = 0; i < magnitude_.size(); ++i) {
     const double re = plan_->out[i][0];
     const double im = plan_->out[i][1];
-    magnitude_[i] = std::max(kFloor, std::hypot(re, im) * scale);
+    magnitude_[i] = std::max(kFloor, std::sqrt(re * re + im * im) * scale);
   }
 }
 

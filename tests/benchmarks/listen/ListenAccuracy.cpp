@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +172,23 @@ void MeasureTuner(NoteRenderer& renderer) {
       std::printf("%d string %d key %d | first reading %5.1f ms | worst %5.2f cents\n", strings, s,
                   open[s], latency, worst);
     }
+  }
+
+  std::printf("== Tuner, processing time per second of audio (a plucked string, 4 s, 20 times)\n");
+  for (const int key : {40, 64}) {
+    const RenderedNote note{key, 0, kAttack, 100};
+    const auto audio = renderer.Render(25, std::span(&note, 1), 4.0);
+    const auto start = std::chrono::steady_clock::now();
+    int readings = 0;
+    for (int i = 0; i < 20; ++i) {
+      Tuner tuner(static_cast<unsigned>(kRate));
+      tuner.Feed(audio, [&](const PitchReading& r) { readings += r.valid ? 1 : 0; });
+    }
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    std::printf("steel key %d (%s): %.2f ms per second of audio (%d readings)\n", key,
+                key < 50 ? "refined on its fundamental" : "yin alone", spent.count() / (20 * 4.0),
+                readings);
   }
 
   std::printf("== Tuner, readings on 10 s of silence and noise (should be none at -50 dBFS)\n");
