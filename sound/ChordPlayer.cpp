@@ -1,6 +1,7 @@
 #include "ChordPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace velmora {
 
@@ -30,7 +31,17 @@ void ChordPlayer::PlayChord(int stringCount, const PerString<std::uint8_t>& stri
     soundThread_->RequestStop();
     retired_.push_back(std::move(soundThread_));
   }
-  soundThread_ = std::make_unique<TSndThread>(midi_, player_, lastSequence_, NoteDelay, &threads_);
+  // What sounds at once (a strum, an arpeggio's first note) goes out from here, as the program
+  // change does, rather than waiting for the worker's thread to be woken and given a core; the
+  // worker plays on from the first pause, its pauses counted from now.
+  const auto begun = std::chrono::steady_clock::now();
+  const auto firstPause = std::find(lastSequence_.begin(), lastSequence_.end(), kPauseEvent);
+  for (auto event = lastSequence_.begin(); event != firstPause; ++event) {
+    TSndThread::Perform(midi_, player_, *event);
+  }
+  soundThread_ = std::make_unique<TSndThread>(
+      midi_, player_, PlaySequence(firstPause, lastSequence_.end()), NoteDelay, &threads_);
+  soundThread_->CountPausesFrom(begun);
   soundThread_->Start();
 }
 

@@ -59,28 +59,27 @@ void TSndThread::Execute(const std::stop_token& stop) {
   if (!midi_.MidiOpened() || sequence_.empty()) {
     return;
   }
-  deadline_ = std::chrono::steady_clock::now();
+  deadline_ =
+      begun_ != std::chrono::steady_clock::time_point{} ? begun_ : std::chrono::steady_clock::now();
   for (const std::uint8_t event : sequence_) {
     // Looked at only between events: a pause under way is never cut short.
     if (stop.stop_requested()) {
       return;
     }
-    switch (event) {
-      case kPauseEvent:
-        WaitMs(pauseMs_);
-        break;
-      case kResetEvent:
-        midi_.MidiReset();
-        break;
-      default:
-        PlayNote(event);
-        break;
+    if (event == kPauseEvent) {
+      WaitMs(pauseMs_);
+    } else {
+      Perform(midi_, player_, event);
     }
   }
 }
 
-void TSndThread::PlayNote(std::uint8_t key) {
-  midi_.MidiNoteOn(player_, key);
+void TSndThread::Perform(MidiSeq& midi, const TMidiPlayer& player, std::uint8_t event) {
+  if (event == kResetEvent) {
+    midi.MidiReset();
+  } else {
+    midi.MidiNoteOn(player, event);
+  }
 }
 
 void TSndThread::WaitMs(int ms) {

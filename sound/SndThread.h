@@ -26,7 +26,12 @@ class TSndThread {
   // Asks the worker to stop and waits for it (one event at most).
   ~TSndThread();
 
+  // Pauses are counted from `begun` rather than from the start of the worker: the caller has
+  // played what comes before the first pause itself. Before Start().
+  void CountPausesFrom(std::chrono::steady_clock::time_point begun) { begun_ = begun; }
   void Start();
+  // One event of a play sequence other than a pause, as the worker performs it.
+  static void Perform(MidiSeq& midi, const TMidiPlayer& player, std::uint8_t event);
   // Asks the worker to stop; it ends after the event it is performing, so a pause always
   // finishes. Does not wait.
   void RequestStop();
@@ -41,7 +46,6 @@ class TSndThread {
 
  private:
   void Execute(const std::stop_token& stop);
-  void PlayNote(std::uint8_t key);
   // Waits until one more pause has passed since the worker started, counted from a running
   // deadline rather than from now, so that the time spent sending does not add up along an
   // arpeggio. A worker that has fallen behind by a whole pause goes on at once.
@@ -51,6 +55,7 @@ class TSndThread {
   const TMidiPlayer& player_;
   const PlaySequence sequence_;
   const int pauseMs_;
+  std::chrono::steady_clock::time_point begun_{};
   std::chrono::steady_clock::time_point deadline_;
   std::atomic<bool> finished_{false};
   bool started_ = false;
