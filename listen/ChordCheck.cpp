@@ -117,7 +117,7 @@ ChordCheckResult ChordChecker::CheckStrum(std::span<const float> strum,
   result.strumHeard = true;
 
   const auto sounding = [&](int key, double range,
-                            double prominence) -> std::optional<Spectrum::Peak> {
+                            double prominence) -> std::optional<FrequencyLevels::Peak> {
     const double hz = KeyFrequency(key, a4);
     const auto peak = spectrum_.PeakNear(hz, kKeyCents);
     if (!peak || peak->db < strongest - range) {
@@ -134,7 +134,7 @@ ChordCheckResult ChordChecker::CheckStrum(std::span<const float> strum,
     return peak;
   };
   // The weak fundamental of a low string, taken for heard when its 2nd and 3rd partials are.
-  const auto weakLow = [&](int key) -> std::optional<Spectrum::Peak> {
+  const auto weakLow = [&](int key) -> std::optional<FrequencyLevels::Peak> {
     if (key >= kWeakFundamentalBelow) {
       return std::nullopt;
     }

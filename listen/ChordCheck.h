@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "FrequencyLevels.h"
 #include "NotePitch.h"
-#include "Spectrum.h"
 #include "core/Tuning.h"
 
 namespace velmora::listen {
@@ -65,7 +65,7 @@ class ChordChecker {
 
  private:
   unsigned sampleRate_;
-  Spectrum spectrum_;
+  FrequencyLevels spectrum_;
 };
 
 // The first onset in the samples, as a sample index; -1 when there is none.

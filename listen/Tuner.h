@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "AubioDetectors.h"
+#include "FrequencyLevels.h"
 #include "NotePitch.h"
-#include "Spectrum.h"
 
 namespace velmora::listen {
 
@@ -121,7 +121,7 @@ class Tuner {
   std::vector<float> recent_;
   // The latest kRefineSamples samples, oldest first, and their spectrum.
   std::vector<float> longer_;
-  Spectrum spectrum_;
+  FrequencyLevels spectrum_;
   long fed_ = 0;
   // Where the note held was locked onto.
   long lockedAt_ = 0;

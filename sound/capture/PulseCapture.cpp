@@ -286,8 +286,8 @@ CaptureProblem PulseCapture::Start(const std::string& source, unsigned sampleRat
   lost_.store(false, std::memory_order_release);
   CaptureProblem problem = loop_->Connect(why);
   if (problem == CaptureProblem::None) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, sampleRate, 1};
-    loop_->stream = pa_stream_new(loop_->context, "Velmora listening", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, sampleRate, 1};
+    loop_->stream = pa_stream_new(loop_->context, "Velmora listening", &format, nullptr);
     if (loop_->stream == nullptr) {
       const int error = pa_context_errno(loop_->context);
       why = pa_strerror(error);

@@ -139,9 +139,9 @@ void PulsePlayback::Connect(PulseServerProbe& answer) {
   noteServer();
   server_ = answer.server;
 
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(options_.sampleRate),
-                            kChannels};
-  stream_ = pa_stream_new(context_, "Velmora", &spec, nullptr);
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(options_.sampleRate),
+                              kChannels};
+  stream_ = pa_stream_new(context_, "Velmora", &format, nullptr);
   if (stream_ == nullptr) {
     refused();
     return;

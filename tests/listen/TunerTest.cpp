@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ListenFixture.h"
-#include "listen/Spectrum.h"
+#include "listen/FrequencyLevels.h"
 #include "listen/SteadyNotes.h"
 #include "listen/Tuner.h"
 #include "tests/support/GusPatch.h"
@@ -149,7 +149,7 @@ TEST(Tuner, RealPluckedNylonStrings) {
 double MedianCentsFromFundamental(const std::vector<float>& audio, unsigned rate, double pluck,
                                   double nominalHz) {
   const auto settled = static_cast<long>((pluck + 1.0) * rate);
-  Spectrum spectrum(1U << 19U);
+  FrequencyLevels spectrum(1U << 19U);
   spectrum.Compute(std::span(audio).subspan(static_cast<std::size_t>(settled)), rate);
   const auto fundamental = spectrum.PeakNear(nominalHz, 60);
   EXPECT_TRUE(fundamental.has_value());

@@ -19,10 +19,10 @@ class NullSinkPlayer {
                  std::string sink = "null")
       : thread_([server = std::move(server), samples = std::move(samples), rate,
                  sink = std::move(sink), this] {
-          const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, 1};
+          const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, 1};
           int error = 0;
           pa_simple* s = pa_simple_new(server.c_str(), "Velmora test", PA_STREAM_PLAYBACK,
-                                       sink.c_str(), "signal", &spec, nullptr, nullptr, &error);
+                                       sink.c_str(), "signal", &format, nullptr, nullptr, &error);
           if (s == nullptr) {
             error_ = pa_strerror(error);
             return;

@@ -28,8 +28,8 @@
 #include "chart/ChartSession.h"
 #include "listen/CheckText.h"
 #include "listen/ChordCheck.h"
+#include "listen/FrequencyLevels.h"
 #include "listen/NotePitch.h"
-#include "listen/Spectrum.h"
 #include "listen/Tuner.h"
 #include "sound/PlaySequence.h"
 #include "sound/testing/NoteRender.h"
@@ -53,7 +53,7 @@ double SpectralPitch(const std::vector<float>& audio, double rate, double from, 
   if (first >= audio.size()) {
     return nominalHz;
   }
-  static Spectrum spectrum(1U << 19U);
+  static FrequencyLevels spectrum(1U << 19U);
   spectrum.Compute(std::span(audio).subspan(first), rate);
   const auto peak = spectrum.PeakNear(nominalHz, 60);
   return peak ? peak->hz : nominalHz;
@@ -250,7 +250,7 @@ void MeasurePartials(NoteRenderer& renderer, int program, int key) {
   const double fundamental = SpectralPitch(audio, kRate, kAttack + 1.0, nominal);
   std::printf("program %d key %d: fundamental %.3f Hz, %+.2f cents from the key\n", program, key,
               fundamental, CentsBetween(fundamental, nominal));
-  static Spectrum whole(1U << 19U);
+  static FrequencyLevels whole(1U << 19U);
   whole.Compute(std::span(audio).subspan(static_cast<std::size_t>((kAttack + 1.0) * kRate)), kRate);
   for (int n = 1; n <= 10; ++n) {
     if (const auto peak = whole.PeakNear(n * fundamental, 60)) {
@@ -261,7 +261,7 @@ void MeasurePartials(NoteRenderer& renderer, int program, int key) {
           peak->db);
     }
   }
-  static Spectrum second(1U << 17U);
+  static FrequencyLevels second(1U << 17U);
   for (double from = 0.0; from + 1.0 <= 4.7; from += 1.0) {
     second.Compute(std::span(audio).subspan(static_cast<std::size_t>((kAttack + from) * kRate),
                                             static_cast<std::size_t>(kRate)),

@@ -23,14 +23,14 @@ constexpr float kLoud = 1e-3F;
 }  // namespace
 
 std::unique_ptr<AudioMonitor> AudioMonitor::Connect(std::string& error) {
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.fragsize = kChunkFrames * sizeof(float);
   int code = 0;
   pa_simple* stream =
       pa_simple_new(nullptr, "velmora-window-bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                    "click to sound", &spec, nullptr, &attributes, &code);
+                    "click to sound", &format, nullptr, &attributes, &code);
   if (stream == nullptr) {
     error = pa_strerror(code);
     return nullptr;

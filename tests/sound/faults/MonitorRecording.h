@@ -22,14 +22,14 @@ class MonitorRecording {
 
   // Starts recording the default sink's monitor of `server`; empty with the reason in `error`.
   static std::unique_ptr<MonitorRecording> Start(const std::string& server, std::string& error) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.fragsize = 256 * sizeof(float);
     int code = 0;
     pa_simple* stream =
         pa_simple_new(server.c_str(), "velmora-test", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                      "what the sink plays", &spec, nullptr, &attributes, &code);
+                      "what the sink plays", &format, nullptr, &attributes, &code);
     if (stream == nullptr) {
       error = pa_strerror(code);
       return nullptr;

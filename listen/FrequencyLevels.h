@@ -11,13 +11,13 @@
 
 namespace velmora::listen {
 
-class Spectrum {
+class FrequencyLevels {
  public:
   // One transform of `size` points (a power of two), planned once.
-  explicit Spectrum(std::size_t size);
-  ~Spectrum();
-  Spectrum(const Spectrum&) = delete;
-  Spectrum& operator=(const Spectrum&) = delete;
+  explicit FrequencyLevels(std::size_t size);
+  ~FrequencyLevels();
+  FrequencyLevels(const FrequencyLevels&) = delete;
+  FrequencyLevels& operator=(const FrequencyLevels&) = delete;
 
   [[nodiscard]] std::size_t Size() const { return size_; }
 

@@ -1,4 +1,4 @@
-#include "Spectrum.h"
+#include "FrequencyLevels.h"
 
 #include <fftw3.h>
 
@@ -19,7 +19,7 @@ constexpr double kFloor = 1e-12;
 
 }  // namespace
 
-struct Spectrum::Plan {
+struct FrequencyLevels::Plan {
   float* in = nullptr;
   fftwf_complex* out = nullptr;
   fftwf_plan plan = nullptr;
@@ -32,7 +32,7 @@ struct Spectrum::Plan {
   }
 };
 
-Spectrum::Spectrum(std::size_t size) : size_(size), plan_(std::make_unique<Plan>()) {
+FrequencyLevels::FrequencyLevels(std::size_t size) : size_(size), plan_(std::make_unique<Plan>()) {
   // FFTW's planner is not reentrant unless told so; plans are made on whatever thread
   // builds a check.
   static std::once_flag threadSafe;
@@ -46,9 +46,9 @@ Spectrum::Spectrum(std::size_t size) : size_(size), plan_(std::make_unique<Plan>
   magnitude_.assign(size_ / 2 + 1, kFloor);
 }
 
-Spectrum::~Spectrum() = default;
+FrequencyLevels::~FrequencyLevels() = default;
 
-void Spectrum::Compute(std::span<const float> samples, double sampleRate) {
+void FrequencyLevels::Compute(std::span<const float> samples, double sampleRate) {
   binHz_ = sampleRate / static_cast<double>(size_);
   if (plan_->plan == nullptr) {
     std::fill(magnitude_.begin(), magnitude_.end(), kFloor);
@@ -83,11 +83,11 @@ void Spectrum::Compute(std::span<const float> samples, double sampleRate) {
   }
 }
 
-double Spectrum::BinDb(std::size_t bin) const {
+double FrequencyLevels::BinDb(std::size_t bin) const {
   return 20.0 * std::log10(magnitude_[std::min(bin, magnitude_.size() - 1)]);
 }
 
-double Spectrum::LevelDb(double hz) const {
+double FrequencyLevels::LevelDb(double hz) const {
   const double position = std::clamp(hz / binHz_, 0.0, static_cast<double>(magnitude_.size() - 1));
   const auto below = static_cast<std::size_t>(position);
   const auto above = std::min(below + 1, magnitude_.size() - 1);
@@ -95,7 +95,7 @@ double Spectrum::LevelDb(double hz) const {
   return 20.0 * std::log10(magnitude_[below] * (1 - t) + magnitude_[above] * t);
 }
 
-double Spectrum::PeakDb(double lowHz, double highHz) const {
+double FrequencyLevels::PeakDb(double lowHz, double highHz) const {
   const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(lowHz / binHz_)));
   const auto last = std::min(magnitude_.size() - 1, static_cast<std::size_t>(highHz / binHz_) + 1);
   double peak = kFloor;
@@ -105,7 +105,7 @@ double Spectrum::PeakDb(double lowHz, double highHz) const {
   return 20.0 * std::log10(peak);
 }
 
-std::optional<Spectrum::Peak> Spectrum::PeakNear(double hz, double cents) const {
+std::optional<FrequencyLevels::Peak> FrequencyLevels::PeakNear(double hz, double cents) const {
   const double spread = std::exp2(cents / 1200.0);
   const auto first = static_cast<std::size_t>(std::max(1.0, std::floor(hz / spread / binHz_)));
   const auto last =
@@ -131,7 +131,7 @@ std::optional<Spectrum::Peak> Spectrum::PeakNear(double hz, double cents) const 
   return best;
 }
 
-double Spectrum::SemitoneMarginDb(double hz) const {
+double FrequencyLevels::SemitoneMarginDb(double hz) const {
   const auto around = [this](double f) { return PeakDb(f / kQuarterTone, f * kQuarterTone); };
   return around(hz) - std::max(around(hz * kSemitone), around(hz / kSemitone));
 }
