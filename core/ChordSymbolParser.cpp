@@ -11,7 +11,7 @@ namespace {
 
 // Other ways guitarists write the qualities, as they read once the brackets and
 // blanks are gone; the symbols the naming writes need no entry here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kSpellings = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kSpellings = {{
     {"maj", "maj"},
     {"M", "maj"},
     {"min", "min"},
@@ -39,7 +39,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kSpellin
     {"7sus", "7sus4"},
     // Four notes above the root a ninth and an eleventh: the 11 without its third.
     {"9sus4", "11no3"},
-    {"madd9", "madd9"},
 }};
 
 // A quality as it reads without blanks and brackets, "-5" and "+5" as "b5" and "#5".
