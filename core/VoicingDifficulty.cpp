@@ -2,37 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace velmora {
-
-namespace {
-
-int Count(std::uint8_t bits) {
-  int count = 0;
-  for (; bits != 0; bits &= static_cast<std::uint8_t>(bits - 1)) {
-    ++count;
-  }
-  return count;
-}
-
-int Lowest(std::uint8_t bits) {
-  int bit = 0;
-  while (bits != 0 && (bits & (1U << bit)) == 0) {
-    ++bit;
-  }
-  return bit;
-}
-
-int Highest(std::uint8_t bits) {
-  int bit = 7;
-  while (bit > 0 && (bits & (1U << bit)) == 0) {
-    --bit;
-  }
-  return bit;
-}
-
-}  // namespace
 
 StringCounts CountStrings(const Voicing& v) {
   StringCounts c;
@@ -72,8 +45,8 @@ VoicingFeatures MeasureVoicing(const Voicing& v, const Chord& chord, const Strin
   f.barre = v.barre != 0;
   if (f.barre) {
     // Open strings before the barre's first string.
-    const int first = Lowest(c.onFret[0]);
-    f.openBelowBarre = Count(static_cast<std::uint8_t>(c.open & ((1U << first) - 1)));
+    const int first = c.onFret[0] == 0 ? 0 : std::countr_zero(c.onFret[0]);
+    f.openBelowBarre = std::popcount(static_cast<std::uint8_t>(c.open & ((1U << first) - 1)));
   }
   f.span = v.Span();
   f.fullStretch = f.span >= kVoicingMaxSpan;
@@ -88,9 +61,9 @@ VoicingFeatures MeasureVoicing(const Voicing& v, const Chord& chord, const Strin
   std::uint8_t higher = 0;  // strings fretted above the fret looked at
   for (int k = kVoicingMaxSpan; k >= 0; --k) {
     const std::uint8_t here = c.onFret[static_cast<std::size_t>(k)];
-    if (Count(here) >= 2 && !(f.barre && k == 0)) {
-      const int a = Lowest(here);
-      const int b = Highest(here);
+    if (std::popcount(here) >= 2 && !(f.barre && k == 0)) {
+      const int a = std::countr_zero(here);
+      const int b = std::bit_width(here) - 1;
       const auto between = static_cast<std::uint8_t>(((1U << b) - 1) & ~((2U << a) - 1));
       if ((higher & between) != 0) {
         f.twist = std::max(f.twist, b - a - 2);
