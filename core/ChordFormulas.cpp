@@ -2,12 +2,16 @@
 
 namespace velmora {
 
+void SetTonic(NoteNumber tonic, Chord& chord) {
+  chord.Tonic = tonic;
+  for (int k = 1; k <= 22; ++k) {
+    chord.IntervalNotes[k] = NoteAbove(tonic, k - 1);
+  }
+}
+
 void BuildChordNotes(const ChordSelection& selection, Chord& chord) {
   chord.ExclusiveNote = kNoExclusiveNote;
-  chord.Tonic = selection.Tonic;
-  for (int k = 1; k <= 22; ++k) {
-    chord.IntervalNotes[k] = NoteAbove(chord.Tonic, k - 1);
-  }
+  SetTonic(selection.Tonic, chord);
 
   const ChordTypeRow* row = FindChordType(selection.ChordType);
   if (row == nullptr) {

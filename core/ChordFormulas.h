@@ -29,6 +29,9 @@ struct Chord {
   NoteNumber ExclusiveNote = kNoExclusiveNote;
 };
 
+// Sets the chord's tonic and the interval table above it.
+void SetTonic(NoteNumber tonic, Chord& chord);
+
 // Rebuilds `chord` for `selection`. A type without a formula keeps the chord's
 // previous notes, while the tonic, the interval table and the exclusive note are renewed.
 void BuildChordNotes(const ChordSelection& selection, Chord& chord);

@@ -24,10 +24,7 @@ Chord ChordOfSymbol(const ParsedChord& parsed) {
   if (notes.size() > NoteSet::kCapacity) {
     std::erase(notes, NoteAbove(parsed.root, 7));
   }
-  chord.Tonic = notes.front();
-  for (int k = 1; k < static_cast<int>(chord.IntervalNotes.size()); ++k) {
-    chord.IntervalNotes[static_cast<std::size_t>(k)] = NoteAbove(chord.Tonic, (k - 1) % 12);
-  }
+  SetTonic(notes.front(), chord);
   for (NoteNumber note : notes) {
     chord.ChordNotes.Append(note);
   }
