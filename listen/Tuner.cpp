@@ -5,6 +5,17 @@
 
 namespace velmora::listen {
 
+namespace {
+
+// Moves `window` on by a hop: its oldest samples drop out and `hop` comes in at the end.
+void ShiftIn(std::vector<float>& window, std::span<const float> hop) {
+  const auto shift = static_cast<std::ptrdiff_t>(hop.size());
+  std::copy(window.begin() + shift, window.end(), window.begin());
+  std::copy(hop.begin(), hop.end(), window.end() - shift);
+}
+
+}  // namespace
+
 Tuner::Tuner(unsigned sampleRate, AnalysisSizes sizes)
     : sampleRate_(sampleRate),
       pitch_(sampleRate, sizes, kTunerSilenceDb),
@@ -115,12 +126,8 @@ bool Tuner::IsOvertone(double hz, double note) {
 PitchReading Tuner::ProcessHop() {
   PitchFrame frame = pitch_.Process(hop_);
   fed_ += static_cast<long>(hop_.size());
-  std::copy(recent_.begin() + static_cast<std::ptrdiff_t>(hop_.size()), recent_.end(),
-            recent_.begin());
-  std::copy(hop_.begin(), hop_.end(), recent_.end() - static_cast<std::ptrdiff_t>(hop_.size()));
-  std::copy(longer_.begin() + static_cast<std::ptrdiff_t>(hop_.size()), longer_.end(),
-            longer_.begin());
-  std::copy(hop_.begin(), hop_.end(), longer_.end() - static_cast<std::ptrdiff_t>(hop_.size()));
+  ShiftIn(recent_, hop_);
+  ShiftIn(longer_, hop_);
   if (frame.hz > 0 && frame.confidence >= kTunerMinConfidence) {
     frame.hz = RefineOnFundamental(CorrectOctave(frame.hz));
   }
