@@ -67,10 +67,7 @@ int CheckFile(const Options& options, std::ostream& out, std::ostream& err) {
     err << "velmora-chart: " << file.error << '\n';
     return 2;
   }
-  const ChordSelection chord{static_cast<NoteNumber>(options.tonic.value_or(1)),
-                             options.mode.value_or(ChordModeCode::Major),
-                             options.type.value_or(ChordTypeCode::Triad)};
-  auto engine = StartWithChord(options, chord);
+  auto engine = StartWithChord(options, options.Chosen());
   for (const Action& action : options.actions.value_or(std::vector<Action>{})) {
     if (const std::string error = Apply(engine, action); !error.empty()) {
       err << "velmora-chart: " << error << '\n';

@@ -49,6 +49,13 @@ struct Options {
   std::optional<std::string> pdfFile;
 
   [[nodiscard]] bool Draws() const { return svgFile || pngFile || pdfFile; }
+  // The chord --tonic, --mode and --type choose; what they leave out is a new
+  // start's (До major, the simple triad).
+  [[nodiscard]] ChordSelection Chosen() const {
+    const ChordSelection start;
+    return {tonic ? static_cast<NoteNumber>(*tonic) : start.Tonic, mode.value_or(start.ChordMode),
+            type.value_or(start.ChordType)};
+  }
 };
 
 // `--voicings all`.

@@ -70,9 +70,7 @@ int Run(const std::vector<std::string>& args) {
     return DrawSheet(options, std::cerr);
   }
   if (options.actions) {
-    const velmora::ChordSelection chord{static_cast<velmora::NoteNumber>(*options.tonic),
-                                        *options.mode, *options.type};
-    auto engine = StartWithChord(options, chord);
+    auto engine = StartWithChord(options, options.Chosen());
     // A drawing shows the board after the last click; the states are not printed.
     if (!options.Draws()) {
       Print(engine, options.json);
@@ -89,9 +87,7 @@ int Run(const std::vector<std::string>& args) {
     return options.Draws() ? DrawBoard(options, engine, std::cerr) : 0;
   }
   if (options.Draws()) {
-    const velmora::ChordSelection chord{static_cast<velmora::NoteNumber>(*options.tonic),
-                                        *options.mode, *options.type};
-    return DrawBoard(options, StartWithChord(options, chord), std::cerr);
+    return DrawBoard(options, StartWithChord(options, options.Chosen()), std::cerr);
   }
 
   for (const auto& chord : ChordsToShow(options)) {
