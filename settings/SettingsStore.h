@@ -1,6 +1,6 @@
-// The ten user settings, the values they are stored under, and the routines
+// The eleven user settings, the values they are stored under, and the routines
 // that read them at start and store them: the fretboard three from the fretboard
-// dialog, the other seven when the main window closes.
+// dialog, the other eight when the main window closes.
 #pragma once
 
 #include <array>
