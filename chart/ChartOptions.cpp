@@ -115,6 +115,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   bool fretsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    const auto needsValue = [&arg] { return "option " + QuoteWord(arg) + " needs a value"; };
     const auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= args.size()) {
         return std::nullopt;
@@ -124,7 +125,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const auto number = [&](int lo, int hi, std::optional<int>& into) {
       const auto text = value();
       if (!text) {
-        result.error = "option " + QuoteWord(arg) + " needs a value";
+        result.error = needsValue();
         return;
       }
       into = InRange(*text, lo, hi);
@@ -163,8 +164,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (text == "H" || text == "B") {
         o.si = *text == "B" ? SiLetter::B : SiLetter::H;
       } else {
-        result.error =
-            text ? "bad value " + QuoteWord(*text) + " for --si" : "option '--si' needs a value";
+        result.error = text ? "bad value " + QuoteWord(*text) + " for --si" : needsValue();
       }
     } else if (arg == "--voicings") {
       const auto text = value();
@@ -174,12 +174,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.voicings = static_cast<std::size_t>(*count);
       } else {
         result.error = text ? "bad value " + QuoteWord(*text) + " for --voicings (a count or all)"
-                            : "option '--voicings' needs a value";
+                            : needsValue();
       }
     } else if (arg == "--listen" || arg == "--check") {
       const auto file = value();
       if (!file) {
-        result.error = "option " + QuoteWord(arg) + " needs a value";
+        result.error = needsValue();
       } else {
         (arg == "--listen" ? o.listenFile : o.checkFile) = *file;
       }
@@ -187,7 +187,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       const auto text = value();
       const auto hz = text ? ParseDecimal(*text) : std::nullopt;
       if (!text) {
-        result.error = "option '--a4' needs a value";
+        result.error = needsValue();
       } else if (!hz || *hz < 430.0 || *hz > 450.0) {
         result.error = "bad value " + QuoteWord(*text) + " for --a4";
       } else {
@@ -196,7 +196,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--do") {
       const auto text = value();
       if (!text) {
-        result.error = "option '--do' needs a value";
+        result.error = needsValue();
       } else {
         o.actions.emplace();
         result.error = ParseActions(*text, *o.actions);
@@ -204,7 +204,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--name") {
       o.fingering = value();
       if (!o.fingering) {
-        result.error = "option '--name' needs a value";
+        result.error = needsValue();
       }
     } else if (arg == "--svg" || arg == "--png" || arg == "--pdf" || arg == "--sheet") {
       auto& into = arg == "--svg"   ? o.svgFile
@@ -213,7 +213,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                                     : o.sheet;
       into = value();
       if (!into) {
-        result.error = "option " + QuoteWord(arg) + " needs a value";
+        result.error = needsValue();
       }
     } else if (arg == "--scale") {
       number(1, 4, n);
