@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QToolButton>
 #include <array>
+#include <string_view>
 #include <vector>
 
+#include "core/Notes.h"
 #include "forms/AccessibleNames.h"
 #include "forms/BoardFocus.h"
 #include "forms/FretNumbersFocus.h"
@@ -24,38 +26,14 @@ namespace velmora {
 
 namespace {
 
-// The tonic each letter names; Си's letter is the one the user chose.
+// The natural tonic whose letter the chord symbol shows as this one; 0 for any other letter.
 NoteNumber TonicOfLetter(char letter, SiLetter si) {
-  switch (letter) {
-    case 'C':
-      return 1;
-    case 'D':
-      return 3;
-    case 'E':
-      return 5;
-    case 'F':
-      return 6;
-    case 'G':
-      return 8;
-    case 'A':
-      return 10;
-    case 'H':
-      return si == SiLetter::H ? 12 : 0;
-    case 'B':
-      return si == SiLetter::B ? 12 : 0;
-    default:
-      return 0;
-  }
-}
-
-// The letter that names a natural tonic, for the buttons' descriptions.
-QString LetterOfTonic(NoteNumber tonic, SiLetter si) {
-  for (const char letter : {'C', 'D', 'E', 'F', 'G', 'A', 'H', 'B'}) {
-    if (TonicOfLetter(letter, si) == tonic) {
-      return {QLatin1Char(letter)};
+  for (NoteNumber tonic = 1; tonic <= 12; ++tonic) {
+    if (!IsSharp(tonic) && TonicLetter(tonic, si) == std::string_view(&letter, 1)) {
+      return tonic;
     }
   }
-  return {};
+  return 0;
 }
 
 QList<TSpeedButton*> ButtonsOf(const QObject* window, const char* groupName) {
@@ -133,11 +111,11 @@ void TForm1::ShowAccessibleTexts() {
   for (TSpeedButton* b : ButtonsOf(this, "TonicGroup")) {
     const auto tonic = static_cast<NoteNumber>(b->Tag());
     b->setAccessibleName(SpokenNoteName(tonic));
-    const QString natural = LetterOfTonic(tonic, si);
-    const QString below = LetterOfTonic(static_cast<NoteNumber>(tonic - 1), si);
-    b->setAccessibleDescription(!natural.isEmpty()
-                                    ? QStringLiteral("Тоника аккорда, клавиша %1").arg(natural)
-                                    : QStringLiteral("Тоника аккорда, клавиши %1 и #").arg(below));
+    // A sharp tonic's letter is that of the natural below it.
+    const QString letter = Utf8(TonicLetter(tonic, si));
+    b->setAccessibleDescription(!IsSharp(tonic)
+                                    ? QStringLiteral("Тоника аккорда, клавиша %1").arg(letter)
+                                    : QStringLiteral("Тоника аккорда, клавиши %1 и #").arg(letter));
   }
   const QList<TSpeedButton*> types = ButtonsOf(this, "TypeGroup");
   for (qsizetype i = 0; i < types.size() && i < static_cast<qsizetype>(kTopRowKeys.size()); ++i) {
