@@ -11,7 +11,7 @@ BoardFocus::BoardFocus(QWidget* parent)
     : FocusStop(QStringLiteral("Board"), QStringLiteral("Гриф"), parent) {}
 
 void BoardFocus::keyPressEvent(QKeyEvent* event) {
-  if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+  if (HasCommandModifier(*event)) {
     QWidget::keyPressEvent(event);
     return;
   }

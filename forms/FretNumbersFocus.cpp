@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "forms/KeyboardKeys.h"
+
 namespace velmora {
 
 FretNumbersFocus::FretNumbersFocus(QWidget* parent)
@@ -38,7 +40,7 @@ int FretNumbersFocus::Neighbour(int visualStep) const {
 }
 
 void FretNumbersFocus::keyPressEvent(QKeyEvent* event) {
-  if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+  if (HasCommandModifier(*event)) {
     QWidget::keyPressEvent(event);
     return;
   }

@@ -29,6 +29,10 @@ QChar KeyCharacter(const QKeyEvent& event) {
 
 }  // namespace
 
+bool HasCommandModifier(const QKeyEvent& event) {
+  return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
 char LetterAtKey(const QKeyEvent& event) {
   const QChar c = KeyCharacter(event);
   if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {

@@ -6,6 +6,9 @@ class QKeyEvent;
 
 namespace velmora {
 
+// Ctrl, Alt or Meta is held: the key is a shortcut, not one of the window's letters or digits.
+[[nodiscard]] bool HasCommandModifier(const QKeyEvent& event);
+
 // The Latin capital letter printed on the key's place ('A'..'Z'), whichever of
 // the two layouts is active; 0 for a key that is no letter.
 [[nodiscard]] char LetterAtKey(const QKeyEvent& event);

@@ -157,7 +157,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   }
   const NoteNumber sharpOf = lastLetterTonic_;
   lastLetterTonic_ = 0;
-  if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+  if (HasCommandModifier(*event)) {
     QMainWindow::keyPressEvent(event);
     return;
   }
