@@ -15,6 +15,11 @@ Q_LOGGING_CATEGORY(lcListen, "velmora.listen", QtWarningMsg)
 // The readings reach the windows about 30 times a second.
 constexpr int kPollMs = 30;
 
+bool Offers(const CaptureAvailability& availability, const std::string& name) {
+  return std::any_of(availability.sources.begin(), availability.sources.end(),
+                     [&name](const CaptureSource& s) { return s.name == name; });
+}
+
 }  // namespace
 
 QString CaptureProblemText(CaptureProblem problem) {
@@ -76,9 +81,7 @@ void Listening::ApplyAvailability(const CaptureAvailability& availability) {
   }
   querying_ = false;
   availability_ = availability;
-  const bool chosenThere =
-      !chosen_.empty() && std::any_of(availability.sources.begin(), availability.sources.end(),
-                                      [this](const CaptureSource& s) { return s.name == chosen_; });
+  const bool chosenThere = !chosen_.empty() && Offers(availability, chosen_);
   source_ = chosenThere ? chosen_ : ChooseInput(availability);
   CaptureProblem problem = availability.problem;
   if (chosenThere && problem == CaptureProblem::NoSource) {
@@ -98,17 +101,14 @@ void Listening::ChooseSource(const std::string& name) {
     return;
   }
   chosen_ = name;
-  const bool known = std::any_of(availability_.sources.begin(), availability_.sources.end(),
-                                 [&name](const CaptureSource& s) { return s.name == name; });
-  if (!known) {
+  if (!Offers(availability_, name)) {
     return;
   }
   source_ = name;
   available_ = true;
   reason_.clear();
   if (recording_) {
-    capture_->Stop();
-    recording_ = false;
+    StopRecording();
   }
   emit availabilityChanged();
   UpdateRecording();
@@ -152,9 +152,7 @@ void Listening::UpdateRecording() {
     return;
   }
   if (!wanted) {
-    capture_->Stop();
-    poll_.stop();
-    recording_ = false;
+    StopRecording();
     return;
   }
   // The listener is fed only while recording, so it may be reset between recordings.
@@ -178,12 +176,16 @@ void Listening::UpdateRecording() {
   poll_.start();
 }
 
+void Listening::StopRecording() {
+  capture_->Stop();
+  poll_.stop();
+  recording_ = false;
+}
+
 void Listening::Poll() {
   if (capture_->Lost()) {
     qCInfo(lcListen) << "the recording ended by itself";
-    capture_->Stop();
-    poll_.stop();
-    recording_ = false;
+    StopRecording();
     available_ = false;
     Requery();
     return;

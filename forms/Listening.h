@@ -59,6 +59,7 @@ class Listening : public QObject {
   listen::LiveListener& Listener();
   void ApplyAvailability(const CaptureAvailability& availability);
   void UpdateRecording();
+  void StopRecording();
   void Poll();
 
   std::unique_ptr<PulseCapture> capture_;
