@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "forms/KeyboardKeys.h"
+
 namespace velmora {
 
 FocusStop::FocusStop(const QString& name, const QString& accessibleName, QWidget* parent)
@@ -13,7 +15,7 @@ FocusStop::FocusStop(const QString& name, const QString& accessibleName, QWidget
 }
 
 bool FocusStop::FramesFocus() const {
-  return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+  return ShowsKeyboardFocus(*this);
 }
 
 void FocusStop::DrawFrame(QPainter& painter, const QRect& frame) const {

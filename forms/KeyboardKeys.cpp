@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <utility>
 
@@ -66,6 +67,10 @@ int TopRowIndex(const QKeyEvent& event) {
     default:
       return -1;
   }
+}
+
+bool ShowsKeyboardFocus(const QWidget& widget) {
+  return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 }  // namespace velmora

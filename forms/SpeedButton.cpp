@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "forms/KeyboardKeys.h"
+
 namespace velmora {
 
 TSpeedButton::TSpeedButton(const QString& name, const QString& caption, int tag, QWidget* parent)
@@ -101,7 +103,7 @@ TSpeedButton* TSpeedButton::Neighbour(int key) const {
 
 void TSpeedButton::paintEvent(QPaintEvent* event) {
   QToolButton::paintEvent(event);
-  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+  if (ShowsKeyboardFocus(*this)) {
     QPainter painter(this);
     QPen pen(palette().color(QPalette::Highlight));
     pen.setWidth(2);

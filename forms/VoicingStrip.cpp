@@ -10,6 +10,7 @@
 #include "diagram/DiagramOf.h"
 #include "forms/DeclaredControls.h"
 #include "forms/Fonts.h"
+#include "forms/KeyboardKeys.h"
 #include "forms/SpeedButton.h"
 #include "forms/Utf8.h"
 
@@ -64,7 +65,7 @@ void VoicingButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame, 4, 4);
   }
-  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+  if (ShowsKeyboardFocus(*this)) {
     // Reached from the keyboard: Space lays this voicing.
     QPen pen(palette().color(QPalette::Highlight), 1, Qt::DashLine);
     painter.setPen(pen);
