@@ -29,6 +29,12 @@ constexpr int kArrowWidth = 24;
 constexpr int kGap = 6;
 constexpr int kDiagramHeight = 112;
 
+diagram::Style DiagramStyle() {
+  diagram::Style style;
+  style.font = MakeFont(kDiagramFont);
+  return style;
+}
+
 }  // namespace
 
 // --- One diagram ------------------------------------------------------------------
@@ -45,9 +51,7 @@ void VoicingButton::ShowFingering(const diagram::Fingering& fingering) {
 }
 
 QSize VoicingButton::sizeHint() const {
-  diagram::Style style;
-  style.font = MakeFont(kDiagramFont);
-  return diagram::NaturalSize(fingering_, style).toSize();
+  return diagram::NaturalSize(fingering_, DiagramStyle()).toSize();
 }
 
 void VoicingButton::paintEvent(QPaintEvent* /*event*/) {
@@ -72,8 +76,7 @@ void VoicingButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 4, 4);
   }
-  diagram::Style style;
-  style.font = MakeFont(kDiagramFont);
+  diagram::Style style = DiagramStyle();
   style.ink = palette().color(QPalette::WindowText);
   diagram::Draw(painter, QRectF(rect()).adjusted(4, 4, -4, -4), fingering_, style);
 }
@@ -184,9 +187,9 @@ void VoicingStrip::ShowPage(int page) {
     d->ShowFingering(diagram::FingeringOfVoicing(v));
     d->setChecked(laid && *laid == index);
     const QString shape = Utf8(v.Shape());
-    d->setToolTip(shape + QStringLiteral("\n") + SpelledFrets(v));
-    d->setAccessibleName(
-        QStringLiteral("Вариант %1: %2, %3").arg(index + 1).arg(shape, SpelledFrets(v)));
+    const QString frets = SpelledFrets(v);
+    d->setToolTip(shape + QStringLiteral("\n") + frets);
+    d->setAccessibleName(QStringLiteral("Вариант %1: %2, %3").arg(index + 1).arg(shape, frets));
   }
   count_->setText(count == 0 ? QStringLiteral("Нет вариантов")
                              : QStringLiteral("%1–%2 из %3")
