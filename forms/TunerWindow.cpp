@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/ChordNaming.h"
 #include "forms/Listening.h"
 #include "forms/Utf8.h"
 #include "listen/NotePitch.h"
@@ -23,16 +24,6 @@ constexpr qint64 kHoldMs = 1500;
 constexpr double kMeterRangeCents = 50.0;
 const QColor kInTuneColor(0, 160, 0);
 const QColor kOutOfTuneColor(200, 0, 0);
-
-// The open string's letter without its octave, Си as the program writes it.
-QString StringLetter(int key, SiLetter si) {
-  std::string name = listen::KeyName(key, si);
-  while (!name.empty() &&
-         (std::isdigit(static_cast<unsigned char>(name.back())) != 0 || name.back() == '-')) {
-    name.pop_back();
-  }
-  return Utf8(name);
-}
 
 }  // namespace
 
@@ -184,7 +175,8 @@ void TunerWindow::ShowStrip() {
     if (!there) {
       continue;
     }
-    button->setText(StringLetter(open[s], shownGuitar_.si));
+    // The open string's note without its octave.
+    button->setText(Utf8(NoteSymbol(NoteOfKey(open[s]), shownGuitar_.si)));
     button->setToolTip(QStringLiteral("Струна %1, %2: сыграть эталонный звук")
                            .arg(s)
                            .arg(Utf8(listen::KeyName(open[s], shownGuitar_.si))));
