@@ -206,11 +206,8 @@ void TunerWindow::ShowSources() {
 }
 
 void TunerWindow::ShowAvailability() {
+  // The strings' buttons stay enabled: the reference tones need no input.
   const bool available = listening_.Available();
-  for (int s = 1; s <= kMaxStrings; ++s) {
-    // The reference tones need no input.
-    strip_[s]->setEnabled(true);
-  }
   status_->setText(available ? QStringLiteral("Сыграйте открытую струну") : listening_.Reason());
   status_->setToolTip(available ? QString() : listening_.Reason());
   a4_->setEnabled(available);
