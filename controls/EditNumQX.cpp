@@ -6,7 +6,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QWheelEvent>
