@@ -5,9 +5,10 @@
 #include <pulse/introspect.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
-#include <pulse/timeval.h>
 
 #include <utility>
+
+#include "sound/pulse/LoopWait.h"
 
 namespace velmora {
 
@@ -57,32 +58,10 @@ struct PulseCapture::Loop {
   pa_stream* stream = nullptr;
   Consumer consumer;
   std::atomic<bool>* lost = nullptr;
-  bool timedOut = false;
 
   // Waits on the loop (the lock held) until `done` holds or the deadline passes.
-  template <typename Done>
-  bool WaitFor(Done&& done) {
-    if (done()) {
-      return true;
-    }
-    timedOut = false;
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop);
-    timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when),
-                   static_cast<pa_usec_t>(deadline.count()) * PA_USEC_PER_MSEC);
-    pa_time_event* timer = api->time_new(
-        api, &when,
-        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-          auto* loop = static_cast<Loop*>(self);
-          loop->timedOut = true;
-          pa_threaded_mainloop_signal(loop->mainloop, 0);
-        },
-        this);
-    while (!done() && !timedOut) {
-      pa_threaded_mainloop_wait(mainloop);
-    }
-    api->time_free(timer);
-    return done();
+  bool WaitFor(const std::function<bool()>& done) const {
+    return WaitOnLoop(mainloop, context, done, std::chrono::steady_clock::now() + deadline);
   }
 
   void DropContext() {

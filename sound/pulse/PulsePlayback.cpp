@@ -2,15 +2,14 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
-#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
+#include "LoopWait.h"
 #include "RealtimePriority.h"
 
 namespace velmora {
@@ -62,31 +61,6 @@ PulsePlayback::~PulsePlayback() {
   Disconnect();
 }
 
-bool PulsePlayback::WaitUntil(const std::function<bool()>& done,
-                              std::chrono::steady_clock::time_point deadline) {
-  // The main loop's own timer wakes the wait at the deadline: libpulse's connection timeout
-  // would come only after 30 s.
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-      deadline - std::chrono::steady_clock::now());
-  timedOut_ = false;
-  pa_time_event* timer = pa_context_rttime_new(
-      context_, pa_rtclock_now() + static_cast<pa_usec_t>(std::max<long long>(left.count(), 0)),
-      [](pa_mainloop_api* /*api*/, pa_time_event* /*event*/, const struct timeval* /*tv*/,
-         void* self) {
-        auto* playback = static_cast<PulsePlayback*>(self);
-        playback->timedOut_ = true;
-        pa_threaded_mainloop_signal(playback->loop_, 0);
-      },
-      this);
-  while (!done() && !timedOut_) {
-    pa_threaded_mainloop_wait(loop_);
-  }
-  if (timer != nullptr) {
-    pa_threaded_mainloop_get_api(loop_)->time_free(timer);
-  }
-  return done();
-}
-
 void PulsePlayback::Connect(PulseServerProbe& answer) {
   const auto deadline = std::chrono::steady_clock::now() + options_.answerDeadline;
   answer = {PulseServerAnswer::Refused, options_.server, {}};
@@ -127,7 +101,7 @@ void PulsePlayback::Connect(PulseServerProbe& answer) {
     const pa_context_state_t state = pa_context_get_state(context_);
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
   };
-  if (!WaitUntil(contextSettled, deadline)) {
+  if (!WaitOnLoop(loop_, context_, contextSettled, deadline)) {
     answer.answer = PulseServerAnswer::Silent;
     noteServer();
     return;
@@ -171,7 +145,7 @@ void PulsePlayback::Connect(PulseServerProbe& answer) {
     const pa_stream_state_t state = pa_stream_get_state(stream_);
     return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
   };
-  if (!WaitUntil(streamSettled, deadline)) {
+  if (!WaitOnLoop(loop_, context_, streamSettled, deadline)) {
     answer.answer = PulseServerAnswer::Silent;
     return;
   }

@@ -84,8 +84,6 @@ class PulsePlayback {
   // Connects the context and the stream, waiting at most until the deadline.
   void Connect(PulseServerProbe& answer);
   void Disconnect();
-  // Waits on the main loop (locked) until `done` holds or the deadline passes.
-  bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
   void Feed(std::size_t bytes);
   void ReportLost();
 
@@ -101,7 +99,6 @@ class PulsePlayback {
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   bool playing_ = false;   // under the main loop's lock: the stream became ready
-  bool timedOut_ = false;  // under the main loop's lock
   bool lostSaid_ = false;  // under the main loop's lock
   std::atomic<pid_t> threadId_{0};
   std::string server_;
