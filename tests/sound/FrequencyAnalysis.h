@@ -1,31 +1,30 @@
-// Just enough spectral analysis to tell which pitches a rendered chord contains.
+// Which pitches a stretch of rendered or recorded sound contains, asked of the chord check's own
+// spectrum.
 #pragma once
 
-#include <complex>
 #include <cstddef>
+#include <memory>
 #include <span>
-#include <vector>
+
+#include "listen/FrequencyLevels.h"
+#include "listen/NotePitch.h"
 
 namespace velmora::testing {
 
-class FrequencyPeaks {
- public:
-  // Hann-windowed and zero-padded to the next power of two at least `minSize` long.
-  FrequencyPeaks(std::span<const float> samples, int sampleRate, std::size_t minSize);
+// 2^16 points: at 44.1 kHz a bin of 0.67 Hz, a sixth of the semitone at the guitar's low E,
+// and room for a second of sound.
+inline constexpr std::size_t kSpectrumSize = std::size_t{1} << 16U;
 
-  // The strongest bin between the two frequencies, in dB (of an arbitrary reference).
-  [[nodiscard]] double PeakDb(double lowHz, double highHz) const;
+// The spectrum of `samples` (Hann-windowed, zero-padded to kSpectrumSize).
+inline std::unique_ptr<listen::FrequencyLevels> SpectrumOf(std::span<const float> samples,
+                                                           int sampleRate) {
+  auto levels = std::make_unique<listen::FrequencyLevels>(kSpectrumSize);
+  levels->Compute(samples, sampleRate);
+  return levels;
+}
 
-  // How far the peak within a quarter-tone of `hz` stands above the stronger of the peaks a
-  // semitone above and below it. A sounding note clears its neighbours by far; a note that is
-  // not played, or is played a semitone off, does not.
-  [[nodiscard]] double SemitoneMarginDb(double hz) const;
-
- private:
-  std::vector<double> magnitude_;
-  double binHz_ = 0;
-};
-
-double NoteFrequency(int midiKey);
+inline double NoteFrequency(int midiKey) {
+  return listen::KeyFrequency(midiKey);
+}
 
 }  // namespace velmora::testing

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,6 @@ namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FrequencyPeaks;
 using testing::NoteFrequency;
 
 constexpr std::uint8_t M = MutedFret;
@@ -62,7 +62,7 @@ std::int64_t FirstNoteOnFrame(const RenderedAudio& audio) {
 // One second of the mono mix, from 200 ms after the onset: by then the noise of the pluck has
 // died down and the low strings stand clear of their neighbours (the steel voice's low C by
 // 25 dB, against 19 dB at 100 ms).
-FrequencyPeaks PeaksAfterOnset(const RenderedAudio& audio) {
+std::unique_ptr<listen::FrequencyLevels> PeaksAfterOnset(const RenderedAudio& audio) {
   const std::int64_t onset = FirstNoteOnFrame(audio);
   const auto begin = static_cast<std::size_t>(onset + audio.sampleRate / 5);
   const auto length = static_cast<std::size_t>(audio.sampleRate);
@@ -70,7 +70,7 @@ FrequencyPeaks PeaksAfterOnset(const RenderedAudio& audio) {
   for (std::size_t i = 0; i < length && begin + i < audio.left.size(); ++i) {
     mono[i] = audio.left[begin + i] + audio.right[begin + i];
   }
-  return {mono, audio.sampleRate, 1U << 16U};
+  return testing::SpectrumOf(mono, audio.sampleRate);
 }
 
 class OfflineRenderTest : public ::testing::Test {
@@ -109,14 +109,14 @@ TEST_P(ChordPitches, SoundAsFingered) {
   const RenderedAudio audio = RenderChord(row.frets, false, row.program, 1600ms);
   ASSERT_GT(audio.sampleRate, 0);
   ASSERT_GE(FirstNoteOnFrame(audio), 0);
-  const FrequencyPeaks peaks = PeaksAfterOnset(audio);
+  const auto peaks = PeaksAfterOnset(audio);
   for (int key : row.sounding) {
     const double hz = NoteFrequency(key);
-    EXPECT_GE(peaks.SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
+    EXPECT_GE(peaks->SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
   }
   for (int key : row.silent) {
     const double hz = NoteFrequency(key);
-    EXPECT_LT(peaks.SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
+    EXPECT_LT(peaks->SemitoneMarginDb(hz), kMarginDb) << "key " << key << " at " << hz << " Hz";
   }
 }
 

@@ -85,13 +85,13 @@ inline std::optional<std::size_t> CleanStretch(const std::vector<float>& samples
 }
 
 // The spectrum of `length` samples from `begin`.
-inline FrequencyPeaks PeaksOf(const std::vector<float>& samples, std::size_t begin,
-                              std::size_t length) {
+inline std::unique_ptr<listen::FrequencyLevels> PeaksOf(const std::vector<float>& samples,
+                                                        std::size_t begin, std::size_t length) {
   std::vector<float> stretch(length, 0.0F);
   for (std::size_t i = 0; i < length && begin + i < samples.size(); ++i) {
     stretch[i] = samples[begin + i];
   }
-  return {stretch, MonitorRecording::kRate, 1U << 16U};
+  return SpectrumOf(stretch, MonitorRecording::kRate);
 }
 
 }  // namespace velmora::testing

@@ -22,7 +22,6 @@ namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FrequencyPeaks;
 using testing::MonitorRecording;
 using testing::NoteFrequency;
 using testing::OwnerLoop;
@@ -82,13 +81,13 @@ class OwnStream : public ::testing::Test {
     if (!clean) {
       GTEST_SKIP() << "the server dropped out too often to hear the chord (machine too busy)";
     }
-    const FrequencyPeaks peaks = testing::PeaksOf(samples, *clean, kStretch);
+    const auto peaks = testing::PeaksOf(samples, *clean, kStretch);
     for (int key : keys) {
-      EXPECT_GE(peaks.SemitoneMarginDb(NoteFrequency(key)), kMarginDb)
+      EXPECT_GE(peaks->SemitoneMarginDb(NoteFrequency(key)), kMarginDb)
           << "key " << key << " of " << ::testing::PrintToString(keys);
     }
     for (int key : absent) {
-      EXPECT_LT(peaks.SemitoneMarginDb(NoteFrequency(key)), kMarginDb) << "key " << key;
+      EXPECT_LT(peaks->SemitoneMarginDb(NoteFrequency(key)), kMarginDb) << "key " << key;
     }
   }
 
